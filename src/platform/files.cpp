@@ -1,0 +1,88 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+// The entry of dir whose name equals name ignoring case, or name itself.
+std::string matchComponent(const std::string& dir, const std::string& name) {
+    if (exists(join(dir, name))) return name;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return name;
+    std::string found = name;
+    while (const dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+}  // namespace
+
+std::string resolvePath(std::string_view gameName) {
+    std::string name(gameName);
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    if (name.empty() || exists(name)) return name;
+
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t slash = name.find('/', start);
+        const size_t end = slash == std::string::npos ? name.size() : slash;
+        parts.push_back(name.substr(start, end - start));
+        start = end + 1;
+        if (slash == std::string::npos) break;
+    }
+    std::string path = name[0] == '/' ? "/" : "";
+    for (const std::string& part : parts) {
+        if (part.empty()) continue;
+        const std::string matched = (part == "." || part == "..") ? part : matchComponent(path, part);
+        path = join(path, matched);
+    }
+    return path;
+}
+
+std::FILE* openFile(std::string_view gameName, const char* mode) {
+    return std::fopen(resolvePath(gameName).c_str(), mode);
+}
+
+bool writeFileAtomically(std::string_view gameName, std::string_view contents) {
+    const std::string target = resolvePath(gameName);
+    const std::string temp = target + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (::fsync(::fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// Controls of the headless backend, for tests and scripted runs: the virtual
+// clock, the held keys and joystick states, and the frames presented.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/surface.h"
+
+namespace platform::headless {
+
+// The virtual clock. It moves only when told to, with one exception: a
+// caller that spins on it (more than SpinReads reads without an advance)
+// moves it on by 1 ms per further read, so busy waits end.
+constexpr int SpinReads = 64;
+void setTime(uint32_t ms);
+void advanceTime(uint32_t ms);
+uint32_t currentTime();
+
+// Held keys by scan code, and joysticks. attachJoystick adds one to the
+// enumeration (at most 4 exist); their states are set per index.
+void setKey(uint8_t scanCode, bool down);
+void releaseAllKeys();
+void setJoystickCount(int count);
+void setJoystickState(int index, const JoyState& state);
+
+// Every presented frame: the visible surface right after the flip.
+struct Frame {
+    uint64_t index;
+    int32_t width, height;
+    PixelLayout layout;
+    std::vector<uint16_t> pixels;
+};
+using FrameSink = std::function<void(const Surface& visible, uint64_t index)>;
+void setFrameSink(FrameSink sink);
+// Convenience sink for tests: keeps every frame in memory.
+void keepFrames(bool keep);
+const std::vector<Frame>& keptFrames();
+void clearKeptFrames();
+
+// Back to the state of a new run: time 0, no keys, no joysticks, no sinks.
+void reset();
+
+// Called by the backend at each present; exposed for the SDL backend too.
+void presentToSinks(const Surface& visible, uint64_t index);
+
+}  // namespace platform::headless
+
+namespace platform {
+
+// Writes a surface as a 24-bit PNG file; false (with the reason in error)
+// when the file cannot be written.
+bool writePng(const std::string& path, const Surface& surface, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+// The headless backend: no window and no devices. Time moves when the test
+// or the scripted run says so; input is what the script holds down; frames
+// go to the registered sinks.
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/window.h"
+
+namespace platform {
+
+namespace {
+
+struct HeadlessState {
+    uint32_t now = 0;
+    int readsSinceAdvance = 0;
+    int joystickCount = 0;
+    JoyState joysticks[4];
+    headless::FrameSink sink;
+    bool keep = false;
+    std::vector<headless::Frame> kept;
+};
+
+HeadlessState& state() {
+    static HeadlessState s;
+    return s;
+}
+
+class HeadlessJoystick final : public Joystick {
+public:
+    explicit HeadlessJoystick(int index) : index_(index) {}
+    bool setRange(int32_t, int32_t) override { return true; }
+    bool setDeadZone(int32_t) override { return true; }
+    bool acquire() override { return true; }
+    void unacquire() override {}
+    bool poll() override { return true; }
+    bool getState(JoyState& out) override {
+        out = state().joysticks[index_];
+        return true;
+    }
+
+private:
+    int index_;
+};
+
+class HeadlessBackend final : public Backend {
+public:
+    HeadlessBackend() { std::memset(keys, 0, sizeof keys); }
+    uint32_t time() override {
+        HeadlessState& s = state();
+        if (++s.readsSinceAdvance > headless::SpinReads) ++s.now;
+        return s.now;
+    }
+    void pumpEvents() override {}
+    void waitEvents() override { ++state().now; }
+    bool openWindow() override {
+        // A headless game is active from the start, as a shown window is.
+        postMessage({MessageType::ActivateApp, 1, 0});
+        return true;
+    }
+    void present(const Surface& visible, uint64_t index) override { headless::presentToSinks(visible, index); }
+    void showCursor(bool) override {}
+    int joystickCount() override { return state().joystickCount; }
+    std::unique_ptr<Joystick> openJoystick(int index) override {
+        if (index < 0 || index >= state().joystickCount) return nullptr;
+        return std::make_unique<HeadlessJoystick>(index);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+namespace headless {
+
+void setTime(uint32_t ms) {
+    state().now = ms;
+    state().readsSinceAdvance = 0;
+}
+
+void advanceTime(uint32_t ms) {
+    state().now += ms;
+    state().readsSinceAdvance = 0;
+}
+
+uint32_t currentTime() { return state().now; }
+
+void setKey(uint8_t scanCode, bool down) { backend().keys[scanCode] = down ? 0x80 : 0; }
+
+void releaseAllKeys() { std::memset(backend().keys, 0, sizeof backend().keys); }
+
+void setJoystickCount(int count) { state().joystickCount = count < 0 ? 0 : (count > 4 ? 4 : count); }
+
+void setJoystickState(int index, const JoyState& joy) {
+    if (index >= 0 && index < 4) state().joysticks[index] = joy;
+}
+
+void setFrameSink(FrameSink sink) { state().sink = std::move(sink); }
+
+void keepFrames(bool keep) { state().keep = keep; }
+const std::vector<Frame>& keptFrames() { return state().kept; }
+void clearKeptFrames() { state().kept.clear(); }
+
+void reset() {
+    state() = HeadlessState{};
+    releaseAllKeys();
+}
+
+void presentToSinks(const Surface& visible, uint64_t index) {
+    HeadlessState& s = state();
+    if (s.keep) {
+        Frame f{index, visible.width(), visible.height(), visible.layout(), {}};
+        f.pixels.assign(visible.pixels(), visible.pixels() + size_t(visible.width()) * size_t(visible.height()));
+        s.kept.push_back(std::move(f));
+    }
+    if (s.sink) s.sink(visible, index);
+}
+
+}  // namespace headless
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Start and end of the platform layer, and the choice of its backend: a
+// real window with sound and input devices, or the headless test backend
+// (no window, no audio device, a virtual clock, scripted input, captured
+// frames).
+#pragma once
+
+#include <string>
+
+#include "platform/surface.h"
+
+namespace platform {
+
+struct PlatformOptions {
+    bool headless = false;
+    bool fullscreen = true;                  // the window starts full screen
+    PixelLayout layout = PixelLayout::Rgb565;
+    std::string windowTitle = "Varnak";
+};
+
+// Answers false (with platformError() set) when the backend cannot start.
+bool initPlatform(const PlatformOptions& options);
+void shutdownPlatform();
+bool isHeadless();
+const PlatformOptions& platformOptions();
+std::string platformError();
+
+// RAII form for programs and tests.
+class PlatformSession {
+public:
+    explicit PlatformSession(const PlatformOptions& options) : ok_(initPlatform(options)) {}
+    ~PlatformSession() { if (ok_) shutdownPlatform(); }
+    PlatformSession(const PlatformSession&) = delete;
+    PlatformSession& operator=(const PlatformSession&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+}  // namespace platform

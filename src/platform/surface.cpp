@@ -1,0 +1,172 @@
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/bitmap.h"
+#include "platform/font.h"
+
+namespace platform {
+
+PixelFormat pixelFormatOf(PixelLayout layout) {
+    if (layout == PixelLayout::Rgb565) return {0xF800, 0x07E0, 0x001F, 16};
+    return {0x7C00, 0x03E0, 0x001F, 16};
+}
+
+uint16_t pureGreen(PixelLayout layout) { return layout == PixelLayout::Rgb565 ? 0x07E0 : 0x03E0; }
+
+uint16_t packColour(uint32_t colorRef, PixelLayout layout) {
+    const uint32_t r = colorRef & 0xFF, g = (colorRef >> 8) & 0xFF, b = (colorRef >> 16) & 0xFF;
+    if (layout == PixelLayout::Rgb565) return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    return uint16_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+}
+
+void unpackColour(uint16_t p, PixelLayout layout, uint8_t& r, uint8_t& g, uint8_t& b) {
+    uint32_t r5, g6, b5 = p & 0x1F;
+    if (layout == PixelLayout::Rgb565) {
+        r5 = p >> 11;
+        g6 = (p >> 5) & 0x3F;
+        g = uint8_t((g6 << 2) | (g6 >> 4));
+    } else {
+        r5 = (p >> 10) & 0x1F;
+        const uint32_t g5 = (p >> 5) & 0x1F;
+        g = uint8_t((g5 << 3) | (g5 >> 2));
+    }
+    r = uint8_t((r5 << 3) | (r5 >> 2));
+    b = uint8_t((b5 << 3) | (b5 >> 2));
+}
+
+// Surfaces larger than this are refused rather than allocated: no picture of
+// the game comes near it, and a broken file must not exhaust memory.
+constexpr int64_t MaxSurfacePixels = int64_t(8192) * 8192;
+
+Surface::Surface(int32_t width, int32_t height, PixelLayout layout, SurfaceKind kind)
+    : width_(width), height_(height), layout_(layout), kind_(kind) {
+    if (width_ < 0 || height_ < 0 || int64_t(width_) * height_ > MaxSurfacePixels) width_ = height_ = 0;
+    memory_ = std::make_unique<std::vector<uint16_t>>(size_t(width_) * size_t(height_), uint16_t(0));
+}
+
+int Surface::lock(LockedRect& out) {
+    if (locked_ || dcOut_) return SurfaceErrLocked;
+    locked_ = true;
+    out.pixels = pixels();
+    out.pitch = pitch();
+    return SurfaceOk;
+}
+
+int Surface::unlock() {
+    if (!locked_) return SurfaceErrInvalidParams;
+    locked_ = false;
+    return SurfaceOk;
+}
+
+namespace {
+
+bool insideSurface(const Rect& r, const Surface& s) {
+    return r.left >= 0 && r.top >= 0 && r.right <= s.width() && r.bottom <= s.height() && r.left < r.right &&
+           r.top < r.bottom;
+}
+
+bool busy(const Surface& s) { return s.isLocked(); }
+
+}  // namespace
+
+int Surface::blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_t flags, uint16_t fillColour) {
+    const Rect dst = dstRect ? *dstRect : Rect{0, 0, width_, height_};
+    if (!insideSurface(dst, *this)) return SurfaceErrInvalidRect;
+    if (busy(*this) || dcOut_) return SurfaceErrLocked;
+
+    if (flags & BltColorFill) {
+        for (int32_t y = dst.top; y < dst.bottom; ++y)
+            std::fill_n(pixels() + size_t(y) * size_t(width_) + size_t(dst.left), size_t(dst.width()), fillColour);
+        return SurfaceOk;
+    }
+    if (!src) return SurfaceErrInvalidParams;
+    const Rect s = srcRect ? *srcRect : Rect{0, 0, src->width(), src->height()};
+    if (!insideSurface(s, *src)) return SurfaceErrInvalidRect;
+    if (src != this && (busy(*src) || src->dcOut_)) return SurfaceErrLocked;
+
+    // A copy of the source keeps overlapping blits within one surface exact.
+    std::vector<uint16_t> scratch;
+    const uint16_t* sp = src->pixels();
+    int32_t spw = src->width();
+    if (src == this) {
+        scratch.assign(pixels(), pixels() + size_t(width_) * size_t(height_));
+        sp = scratch.data();
+    }
+    const bool keyed = (flags & BltKeySrc) && src->hasColorKey();
+    const uint16_t key = src->colorKey();
+    const int32_t dw = dst.width(), dh = dst.height(), sw = s.width(), sh = s.height();
+    for (int32_t y = 0; y < dh; ++y) {
+        const int32_t sy = s.top + int32_t(int64_t(y) * sh / dh);
+        const uint16_t* srow = sp + size_t(sy) * size_t(spw);
+        uint16_t* drow = pixels() + size_t(dst.top + y) * size_t(width_) + size_t(dst.left);
+        if (dw == sw && !keyed) {
+            std::memcpy(drow, srow + s.left, size_t(dw) * 2);
+            continue;
+        }
+        for (int32_t x = 0; x < dw; ++x) {
+            const uint16_t p = srow[s.left + (dw == sw ? x : int32_t(int64_t(x) * sw / dw))];
+            if (!keyed || p != key) drow[x] = p;
+        }
+    }
+    return SurfaceOk;
+}
+
+int Surface::bltFast(int32_t x, int32_t y, Surface* src, const Rect* srcRect, uint32_t flags) {
+    if (!src) return SurfaceErrInvalidParams;
+    const Rect s = srcRect ? *srcRect : Rect{0, 0, src->width(), src->height()};
+    const Rect d{x, y, x + s.width(), y + s.height()};
+    if (!insideSurface(s, *src) || !insideSurface(d, *this)) return SurfaceErrInvalidRect;
+    return blt(&d, src, &s, (flags & BltFastSrcColorKey) ? uint32_t(BltKeySrc) : 0u);
+}
+
+std::unique_ptr<DeviceContext> Surface::getDC() {
+    if (locked_ || dcOut_) return nullptr;
+    dcOut_ = true;
+    return std::make_unique<DeviceContext>(this);
+}
+
+DeviceContext::~DeviceContext() { surface_->dcOut_ = false; }
+
+void DeviceContext::setPixel(int32_t x, int32_t y, uint32_t colorRef) {
+    Surface& s = *surface_;
+    if (x < 0 || y < 0 || x >= s.width() || y >= s.height()) return;
+    s.pixels()[size_t(y) * size_t(s.width()) + size_t(x)] = packColour(colorRef, s.layout());
+}
+
+void DeviceContext::textOut(int32_t x, int32_t y, const std::string& text) {
+    Surface& s = *surface_;
+    const uint16_t fg = packColour(textColour_, s.layout());
+    const uint16_t bg = packColour(backColour_, s.layout());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int32_t cx = x + int32_t(i) * FontCellWidth;
+        for (int32_t row = 0; row < FontCellHeight; ++row) {
+            const int32_t py = y + row;
+            if (py < 0 || py >= s.height()) continue;
+            for (int32_t col = 0; col < FontCellWidth; ++col) {
+                const int32_t px = cx + col;
+                if (px < 0 || px >= s.width()) continue;
+                s.pixels()[size_t(py) * size_t(s.width()) + size_t(px)] =
+                    fontPixel(text[i], col, row) ? fg : bg;
+            }
+        }
+    }
+}
+
+void DeviceContext::copyBitmap(const Bitmap& bitmap, int32_t width, int32_t height) {
+    Surface& s = *surface_;
+    const int32_t w = std::min({width, bitmap.width(), s.width()});
+    const int32_t h = std::min({height, bitmap.height(), s.height()});
+    for (int32_t y = 0; y < h; ++y) {
+        uint16_t* row = s.pixels() + size_t(y) * size_t(s.width());
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t rgb = bitmap.rgb(x, y);
+            // Bitmap pixels are 0x00RRGGBB; GDI colours are 0x00BBGGRR.
+            const uint32_t colorRef = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+            row[x] = packColour(colorRef, s.layout());
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,145 @@
+// 16-bit pixel surfaces: the off-screen pictures, the back buffer and the
+// primary of the display. Pixels live in plain memory in one of the two 16-bit
+// layouts; "video" surfaces are the same memory here, only their kind differs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class PixelLayout { Rgb565, Rgb555 };
+
+enum class SurfaceKind { SystemMemory, Video };
+
+struct Rect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t width() const { return right - left; }
+    int32_t height() const { return bottom - top; }
+};
+
+// The channel masks of a surface, as a driver reports its pixel format.
+struct PixelFormat {
+    uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+    uint32_t bitsPerPixel = 16;
+};
+
+PixelFormat pixelFormatOf(PixelLayout layout);
+// 0x07E0 or 0x03E0: pure green, the colour key of every keyed picture.
+uint16_t pureGreen(PixelLayout layout);
+// A 24-bit colour (0x00BBGGRR as GDI writes it) in the given layout.
+uint16_t packColour(uint32_t colorRef, PixelLayout layout);
+// Channels of a pixel widened to 8 bits, replicating high bits into the low.
+void unpackColour(uint16_t pixel, PixelLayout layout, uint8_t& r, uint8_t& g, uint8_t& b);
+
+// Flags of Surface::blt.
+enum : uint32_t {
+    BltWait = 0x1,
+    BltKeySrc = 0x2,      // skip source pixels equal to the source colour key
+    BltColorFill = 0x4,   // fill the destination rectangle with fillColour
+};
+// Flags of Surface::bltFast.
+enum : uint32_t {
+    BltFastNoColorKey = 0x0,
+    BltFastSrcColorKey = 0x1,
+    BltFastWait = 0x10,
+};
+
+// Results of the surface calls: 0 is success, like the original's DD_OK.
+enum : int {
+    SurfaceOk = 0,
+    SurfaceErrInvalidRect = -1,
+    SurfaceErrLocked = -2,
+    SurfaceErrNoDC = -3,
+    SurfaceErrInvalidParams = -4,
+};
+
+struct LockedRect {
+    uint16_t* pixels = nullptr;  // top-left pixel
+    int32_t pitch = 0;           // bytes per row
+};
+
+class Bitmap;
+class Surface;
+
+// A device context of a surface: the few GDI operations the game uses. It
+// holds the surface for its lifetime, so the surface cannot be locked
+// meanwhile; the destructor releases it.
+class DeviceContext {
+public:
+    explicit DeviceContext(Surface* surface) : surface_(surface) {}
+    ~DeviceContext();
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+
+    void setPixel(int32_t x, int32_t y, uint32_t colorRef);
+    void setTextColour(uint32_t colorRef) { textColour_ = colorRef; }
+    void setBackgroundColour(uint32_t colorRef) { backColour_ = colorRef; }
+    // Opaque text in the built-in 8 x 16 font, top-left aligned at (x, y).
+    void textOut(int32_t x, int32_t y, const std::string& text);
+    // Copies the bitmap's top-left width x height pixels to (0, 0),
+    // converting to the surface's layout.
+    void copyBitmap(const Bitmap& bitmap, int32_t width, int32_t height);
+
+private:
+    Surface* surface_;
+    uint32_t textColour_ = 0x000000;
+    uint32_t backColour_ = 0xFFFFFF;
+};
+
+class Surface {
+public:
+    Surface(int32_t width, int32_t height, PixelLayout layout, SurfaceKind kind);
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+    PixelLayout layout() const { return layout_; }
+    SurfaceKind kind() const { return kind_; }
+    PixelFormat pixelFormat() const { return pixelFormatOf(layout_); }
+
+    void setColorKey(uint16_t key) { colorKey_ = key; hasColorKey_ = true; }
+    uint16_t colorKey() const { return colorKey_; }
+    bool hasColorKey() const { return hasColorKey_; }
+
+    // Lock the whole surface. Fails while locked or while a device context
+    // is out.
+    int lock(LockedRect& out);
+    int unlock();
+    bool isLocked() const { return locked_; }
+
+    // Blit: srcRect null means the whole source, dst null the whole surface;
+    // rectangles of different sizes stretch (nearest pixel). Rectangles must
+    // lie inside their surfaces.
+    int blt(const Rect* dst, Surface* src, const Rect* srcRect, uint32_t flags, uint16_t fillColour = 0);
+    // Unscaled copy to (x, y); the source rectangle must fit the destination.
+    int bltFast(int32_t x, int32_t y, Surface* src, const Rect* srcRect, uint32_t flags);
+    int colorFill(const Rect* dst, uint16_t colour) { return blt(dst, nullptr, nullptr, BltColorFill | BltWait, colour); }
+
+    // A device context, or null when the surface is locked or already has one.
+    std::unique_ptr<DeviceContext> getDC();
+
+    // Raw pixel access for the platform itself, the flipping chain and tests.
+    uint16_t* pixels() { return memory_->data(); }
+    const uint16_t* pixels() const { return memory_->data(); }
+    int32_t pitch() const { return width_ * 2; }
+    uint16_t pixel(int32_t x, int32_t y) const { return (*memory_)[size_t(y) * size_t(width_) + size_t(x)]; }
+    // Swaps pixel memory with another surface of the same size (flipping).
+    void swapMemory(Surface& other) { memory_.swap(other.memory_); }
+
+private:
+    friend class DeviceContext;
+    int32_t width_, height_;
+    PixelLayout layout_;
+    SurfaceKind kind_;
+    std::unique_ptr<std::vector<uint16_t>> memory_;
+    uint16_t colorKey_ = 0;
+    bool hasColorKey_ = false;
+    bool locked_ = false;
+    bool dcOut_ = false;
+};
+
+}  // namespace platform

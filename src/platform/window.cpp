@@ -1,0 +1,65 @@
+#include "platform/window.h"
+
+#include <deque>
+#include <mutex>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+namespace {
+
+std::mutex queueMutex;
+std::deque<Message> queue;
+
+bool queueEmpty() {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    return queue.empty();
+}
+
+}  // namespace
+
+void postMessage(const Message& message) {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    queue.push_back(message);
+}
+
+void postQuitMessage(int exitCode) { postMessage({MessageType::Quit, uint32_t(exitCode), 0}); }
+
+bool peekMessage() {
+    backend().pumpEvents();
+    return !queueEmpty();
+}
+
+void waitMessage() {
+    backend().pumpEvents();
+    while (queueEmpty()) {
+        backend().waitEvents();
+        backend().pumpEvents();
+    }
+}
+
+bool getMessage(Message& out) {
+    waitMessage();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        out = queue.front();
+        queue.pop_front();
+    }
+    return out.type != MessageType::Quit;
+}
+
+void clearMessages() {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    queue.clear();
+}
+
+bool asyncKeyDown(VirtualKey key) {
+    static constexpr uint8_t scanCodes[] = {0x3B, 0x3C, 0x3D, 0x3F, 0x44, 0x01};
+    backend().pumpEvents();
+    return backend().keys[scanCodes[int(key)]] != 0;
+}
+
+void showCursor(bool show) { backend().showCursor(show); }
+
+}  // namespace platform

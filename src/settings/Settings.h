@@ -1,0 +1,57 @@
+// The settings file shared by the game and the configuration tool: five
+// numbers, each followed by one blank, read with any white space between.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Bits of the flag word.
+enum : uint16_t {
+    MmxOff = 0x0002,          // "Use MMX Technology" / "Not Use MMX"
+    MmxOn = 0x0004,           // "Use MMX Technology" / "Use MMX"
+    FxOff = 0x0010,           // "FX Level" / "No FX"
+    FxPlain = 0x0020,         // "FX Level" / "Not Use MMX"
+    FxMmx = 0x0040,           // "FX Level" / "Use MMX"
+    RenderSoftware = 0x1000,  // "Normal Sprite"
+    RenderBlt = 0x2000,       // "Use DDraw Blt"
+    RenderMixed = 0x4000,     // "Mixed Mode"
+    RenderDirect3D = 0x8000,  // "Use Direct3D"
+};
+
+constexpr uint16_t DefaultFlags = 0x1022;
+// The file as the game reads it; the tool names it "Rigset.cfg", which the
+// case-insensitive name mapping makes the same file.
+constexpr const char* SettingsFileName = "rigset.cfg";
+constexpr const char* ToolSettingsFileName = "Rigset.cfg";
+
+class Settings {
+public:
+    Settings() { setDefaults(); }
+    virtual ~Settings() = default;
+
+    // Reads the file; a missing file gives the defaults and a new default
+    // file. Always answers 1.
+    int read(const std::string& path);
+    void setDefaults();
+    // 1 when written, 0 when the file cannot be created. The new contents
+    // replace the old file in one rename, so it is never left truncated.
+    int write(const std::string& path) const;
+    // The game's fall-backs and measurements, once the devices exist.
+    void apply();
+    // The file's text for the current values.
+    std::string fileText() const;
+
+    int32_t mmxAvailable = 0;
+    uint16_t flags = DefaultFlags;
+    int32_t is555 = 0;
+    int32_t soundAvailable = 0;
+    int32_t soundPanning = 0;
+    uint8_t soundMode = 1;
+    uint8_t joystickCount = 0;
+    int32_t player1Controller = 0;
+    int32_t player2Controller = 0;
+    int32_t musicOn = 1;
+};
+
+// 1 when the processor has MMX.
+int hasMmx();

@@ -1,0 +1,99 @@
+// The one global record of the game and its companion globals.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/surface.h"
+
+class Settings;
+class MusicPlayer;
+struct PlayerProfile;
+
+namespace platform {
+class SoundDevice;
+}
+
+enum Scene : int32_t {
+    Title = 0,
+    Options = 1,
+    SelectOne = 2,
+    SelectTwo = 3,
+    Loading = 4,
+    Stage = 5,
+    Ending = 6,
+    Quit = 7,
+};
+
+struct GameState {
+    platform::Joystick* joystick[2] = {nullptr, nullptr};
+    platform::Keyboard* keyboard = nullptr;
+    void* directInput = nullptr;  // non-null once input was opened
+    int32_t soundAvailable = 0;
+    platform::SoundDevice* directSound = nullptr;
+    platform::D3DXContext* d3dxContext = nullptr;
+    void* d3dDevice = nullptr;
+    platform::Surface* workSurface = nullptr;
+    platform::Surface* backBuffer = nullptr;
+    platform::Surface* primary = nullptr;
+    platform::Display* directDraw = nullptr;
+    Settings* settings = nullptr;
+    int32_t active = 0;
+    int32_t joystickCount = 0;
+    int32_t softwareSprites = 0;
+    int32_t direct3DMode = 0;
+    int32_t composeInWorkSurface = 0;
+    int32_t paused = 0;
+    int32_t pauseKeyDown = 0;
+    platform::Surface* titleImage = nullptr;
+    platform::Surface* cursorImage = nullptr;
+    platform::Surface* optionImage = nullptr;
+    platform::Surface* selectImage = nullptr;
+    platform::Surface* numberImage = nullptr;
+    platform::Surface* loadingImage = nullptr;
+    platform::Surface* fadeSurfaceA = nullptr;
+    platform::Surface* fadeSurfaceB = nullptr;
+    int32_t scene = Title;
+    platform::Surface* clearImage = nullptr;
+    int32_t sceneFrame = 0;
+    int32_t drawFrame = 0;
+    int32_t flashFrames = 0;
+    int32_t scriptNextTime = 0;
+    int32_t stageTime = 0;
+    int32_t scriptHold = 0;
+    int32_t debugBannerShown = 0;
+    int32_t titlePhase = 0;
+    int32_t mosaicIndex = 0;
+    int32_t menuCursor = 0;
+    int32_t menuRepeatDelay = 0;
+    int32_t scrollFar = 0, scrollMid = 0, scrollNear = 0;
+    int32_t scrollFront = 0;
+};
+
+extern GameState game;
+
+// Companion globals.
+extern int32_t playerCount;
+extern int32_t pauseArmed;
+extern int32_t menuCursorX;
+extern int32_t shipChoice;
+extern int32_t selectDelay;
+extern std::FILE* scriptFile;
+extern PlayerProfile* playerProfile[2];
+extern platform::Surface* selectImages[2];
+extern MusicPlayer* music;
+extern std::FILE* logFile;
+extern platform::Rect digitRects[10];
+extern platform::Surface* mosaicFrames[16];
+
+// Velocities of the 64 directions at speeds 1 to 10.
+extern float directionVx[64][10];
+extern float directionVy[64][10];
+void buildDirectionTables();
+
+// Puts every field and companion global back to its process-start value
+// (for tests that run the start-up more than once).
+void resetGameState();

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TempDir.h"
+#include "platform/files.h"
+
+using platform::resolvePath;
+
+TEST(ResolvePath, MapsBackslashesAndMatchesEachComponentIgnoringCase) {
+    TempDir dir;
+    TempDir::write("cg/Option.bmp", "x");
+    TempDir::write("Sprite/Stage1C.TXT", "y");
+    struct Case {
+        const char* gameName;
+        const char* expected;
+    } cases[] = {
+        {"cg\\Option.bmp", "cg/Option.bmp"},
+        {"cg\\option.BMP", "cg/Option.bmp"},
+        {"CG\\OPTION.bmp", "cg/Option.bmp"},
+        {"sprite\\stage1c.txt", "Sprite/Stage1C.TXT"},
+        {"sprite\\missing.spr", "Sprite/missing.spr"},  // known folder, new name
+        {"nothing\\here.txt", "nothing/here.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resolvePath(c.gameName), c.expected) << c.gameName;
+}
+
+TEST(ResolvePath, BothSettingsNamesReachOneFile) {
+    TempDir dir;
+    ASSERT_TRUE(platform::writeFileAtomically("Rigset.cfg", "1 "));
+    ASSERT_TRUE(platform::writeFileAtomically("rigset.cfg", "2 "));
+    EXPECT_EQ(TempDir::read("Rigset.cfg"), "2 ");
+    EXPECT_FALSE(std::filesystem::exists("rigset.cfg"));
+    std::FILE* f = platform::openFile("RIGSET.CFG", "r");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+}
+
+TEST(WriteFileAtomically, LeavesTheOldFileWhenTheTargetCannotBeReplaced) {
+    TempDir dir;
+    TempDir::write("keep.txt", "old");
+    std::filesystem::create_directory("keep.txt.tmp");  // the temporary cannot be created
+    EXPECT_FALSE(platform::writeFileAtomically("keep.txt", "new"));
+    EXPECT_EQ(TempDir::read("keep.txt"), "old");
+}
