@@ -45,3 +45,5 @@ int Settings::write(const std::string& path) const {
 }
 
 int hasMmx() { return platform::cpuHasMmx() ? 1 : 0; }
+
+int (*mmxProbe)() = hasMmx;

@@ -55,3 +55,5 @@ public:
 
 // 1 when the processor has MMX.
 int hasMmx();
+// The check the game's apply uses; tests put a machine without MMX here.
+extern int (*mmxProbe)();

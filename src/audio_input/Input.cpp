@@ -1,0 +1,127 @@
+#include "audio_input/Input.h"
+
+#include <cstring>
+#include <memory>
+
+#include "shell/GameState.h"
+
+uint8_t keyState[256];
+platform::JoyState joyState[2];
+uint8_t keyMap[2][14];
+
+namespace {
+
+std::unique_ptr<platform::Keyboard> keyboardDevice;
+std::unique_ptr<platform::Joystick> joystickDevices[2];
+
+// The input layer exists once openInput has run, whatever it found.
+int inputOpened = 0;
+
+constexpr uint8_t defaultKeyMap[2][14] = {
+    // up, down, left, right, buttons 1..4 (V B N M), buttons 5..10 none
+    {0xC8, 0xD0, 0xCB, 0xCD, 0x2F, 0x30, 0x31, 0x32, 0, 0, 0, 0, 0, 0},
+    // W, S, A, D, Z, X, C, F
+    {0x11, 0x1F, 0x1E, 0x20, 0x2C, 0x2D, 0x2E, 0x21, 0, 0, 0, 0, 0, 0},
+};
+
+// Player numbers other than 1 and 2 (low 8 bits) read nothing rather than
+// outside the two players' state.
+int playerIndex(int player) {
+    const int p = player & 0xFF;
+    return p == 1 || p == 2 ? p - 1 : -1;
+}
+
+void refresh(int index) {
+    if (keyboardDevice) keyboardDevice->getState(keyState);
+    else std::memset(keyState, 0, sizeof keyState);
+    if (platform::Joystick* j = game.joystick[index]) {
+        j->poll();
+        j->getState(joyState[index]);
+    }
+}
+
+bool keyDown(int index, int entry) {
+    const uint8_t code = keyMap[index][entry];
+    return code != 0 && keyState[code] != 0;
+}
+
+bool joyButton(int index, int n) { return game.joystick[index] && joyState[index].rgbButtons[n - 1] != 0; }
+
+}  // namespace
+
+int openInput() {
+    inputOpened = 1;
+    game.directInput = &inputOpened;
+    std::memset(keyMap, 0, sizeof keyMap);
+    keyboardDevice = platform::openKeyboard();
+    if (keyboardDevice && keyboardDevice->acquire()) {
+        game.keyboard = keyboardDevice.get();
+        std::memcpy(keyMap, defaultKeyMap, sizeof keyMap);
+    } else {
+        keyboardDevice.reset();
+    }
+    const int attached = platform::joystickCount();
+    for (int i = 0; i < attached && game.joystickCount < 2; ++i) {
+        auto j = platform::openJoystick(i);
+        if (!j || !j->setRange(-1000, 1000) || !j->setDeadZone(500) || !j->acquire()) break;
+        joystickDevices[game.joystickCount] = std::move(j);
+        game.joystick[game.joystickCount] = joystickDevices[game.joystickCount].get();
+        ++game.joystickCount;
+    }
+    return 0;
+}
+
+void closeInput() {
+    if (keyboardDevice) keyboardDevice->unacquire();
+    keyboardDevice.reset();
+    game.keyboard = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        if (joystickDevices[i]) joystickDevices[i]->unacquire();
+        joystickDevices[i].reset();
+        game.joystick[i] = nullptr;
+    }
+    game.directInput = nullptr;
+}
+
+void reacquireInput() {
+    if (keyboardDevice) keyboardDevice->acquire();
+    for (auto& j : joystickDevices)
+        if (j) j->acquire();
+}
+
+int inputButton(int control, int player) {
+    const int p = playerIndex(player);
+    if (p < 0) return 0;
+    refresh(p);
+    const platform::JoyState& js = joyState[p];
+    const bool joy = game.joystick[p] != nullptr;
+    switch (control) {
+    case 0: return keyDown(p, 0) || (joy && js.lY < 0);
+    case 1: return keyDown(p, 1) || (joy && js.lY > 0);
+    case 2: return keyDown(p, 2) || (joy && js.lX < 0);
+    case 3: return keyDown(p, 3) || (joy && js.lX > 0);
+    case 12: return keyDown(p, 12) || keyState[KeyEnter] || keyState[KeySpace] || joyButton(p, 9);
+    case 13: return keyDown(p, 13) || joyButton(p, 10);
+    case 14: return keyState[KeyEscape] || joyButton(p, 9) || joyButton(p, 10);
+    default:
+        if (control >= 4 && control <= 11) return keyDown(p, control) || joyButton(p, control - 3);
+        return 0;
+    }
+}
+
+uint16_t inputBits(int player, uint16_t mask) {
+    if (mask == 0) return 0;
+    const int p = playerIndex(player);
+    if (p < 0) return 0;
+    refresh(p);
+    const platform::JoyState& js = joyState[p];
+    const bool joy = game.joystick[p] != nullptr;
+    uint16_t bits = 0;
+    if (keyDown(p, 0) || (joy && js.lY < 0)) bits |= 0x0001;
+    if (keyDown(p, 1) || (joy && js.lY > 0)) bits |= 0x0002;
+    if (keyDown(p, 2) || (joy && js.lX < 0)) bits |= 0x0004;
+    if (keyDown(p, 3) || (joy && js.lX > 0)) bits |= 0x0008;
+    for (int n = 1; n <= 10; ++n)
+        if (keyDown(p, 3 + n) || joyButton(p, n)) bits |= uint16_t(0x0008 << n);
+    return bits & mask;
+}

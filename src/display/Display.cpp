@@ -1,0 +1,135 @@
+#include "display/Display.h"
+
+#include <memory>
+
+#include "platform/display.h"
+#include "settings/Settings.h"
+#include "shell/GameState.h"
+
+namespace {
+
+// The display objects live until the process ends.
+std::unique_ptr<platform::Display> directDrawDisplay;
+std::unique_ptr<platform::D3DXContext> d3dxContext;
+const char* lastError = "";
+
+int createDirectDrawDisplay() {
+    directDrawDisplay = platform::createDirectDraw();
+    if (!directDrawDisplay) {
+        lastError = "cannot create the 640 x 480 16-bit display";
+        return -1;
+    }
+    game.directDraw = directDrawDisplay.get();
+    game.primary = directDrawDisplay->primary();
+    game.backBuffer = directDrawDisplay->backBuffer();
+    if (!game.backBuffer) {
+        lastError = "the display has no back buffer";
+        return -1;
+    }
+    return 0;
+}
+
+int createD3DXDisplay() {
+    if (platform::d3dxInitialize() != 0) {
+        lastError = "cannot initialise the Direct3D utility layer";
+        return -1;
+    }
+    // The most capable level wins; on equal levels a later device replaces
+    // the chosen one only when it drives the primary display.
+    uint32_t selector = platform::D3DXDefault;
+    bool chosen = false;
+    const int count = platform::d3dxGetDeviceCount();
+    for (int i = 0; i < count; ++i) {
+        platform::D3DDeviceCaps caps;
+        if (platform::d3dxGetDeviceCaps(i, caps) != 0) continue;
+        const bool usable = (caps.srcBlendCaps & platform::BlendCapsSrcAlpha) &&
+                            (caps.destBlendCaps & platform::BlendCapsInvSrcAlpha) &&
+                            (caps.textureFilterCaps & platform::FilterCapsLinear) &&
+                            (caps.textureBlendCaps & platform::TextureBlendCapsModulate);
+        platform::D3DDeviceDescription description;
+        if (!usable || platform::d3dxGetDeviceDescription(i, description) != 0) continue;
+        if (!chosen || description.hardwareLevel < selector ||
+            (description.hardwareLevel == selector && description.onPrimary)) {
+            selector = description.hardwareLevel;
+            chosen = true;
+        }
+    }
+    d3dxContext = platform::d3dxCreateContext(selector, 2);
+    if (!d3dxContext) {
+        lastError = "cannot create the Direct3D display";
+        return -1;
+    }
+    game.d3dxContext = d3dxContext.get();
+    game.directDraw = d3dxContext->directDraw();
+    game.d3dDevice = d3dxContext.get();
+    return 0;
+}
+
+}  // namespace
+
+void setRenderPathFlags(uint16_t flags) {
+    if (flags & RenderDirect3D) game.direct3DMode = 1;
+    if (flags & RenderBlt) {
+        game.softwareSprites = 0;
+        game.direct3DMode = 0;
+    }
+    if (flags & RenderSoftware) {
+        game.softwareSprites = 1;
+        game.direct3DMode = 0;
+        game.composeInWorkSurface = (flags & FxOff) ? 0 : 1;
+    }
+}
+
+bool usesDirectDrawDisplay(uint16_t flags) { return (flags & 0x7000) != 0; }
+
+int createDisplay() {
+    return usesDirectDrawDisplay(game.settings->flags) ? createDirectDrawDisplay() : createD3DXDisplay();
+}
+
+const char* displayError() { return lastError; }
+
+void refreshD3DXBuffers() {
+    if (!game.d3dxContext) return;
+    game.primary = game.d3dxContext->primary();
+    game.backBuffer = game.d3dxContext->backBuffer(0);
+}
+
+namespace {
+
+uint8_t countBits(uint32_t v) {
+    uint8_t n = 0;
+    for (v &= 0xFFFF; v; v &= v - 1) ++n;
+    return n;
+}
+
+}  // namespace
+
+bool probePixelFormat(const platform::Surface* surface, PixelFormatInfo& info) {
+    if (!surface) return false;
+    const platform::PixelFormat f = surface->pixelFormat();
+    info.redMask = f.redMask;
+    info.greenMask = f.greenMask;
+    info.blueMask = f.blueMask;
+    info.zero = 0;
+    info.greenShift = countBits(f.blueMask);
+    info.redShift = uint8_t(countBits(f.greenMask) + countBits(f.blueMask));
+    return true;
+}
+
+void probeDisplayLayout() {
+    if (game.d3dxContext) refreshD3DXBuffers();
+    platform::Surface* primary = game.primary;
+    if (!primary) return;
+    if (auto dc = primary->getDC()) dc->setPixel(0, 0, 0xFFFFFF);
+    platform::LockedRect locked;
+    if (primary->lock(locked) == platform::SurfaceOk) {
+        game.settings->is555 = locked.pixels[0] == 0xFFFF ? 0 : 1;
+        primary->unlock();
+    }
+    if (auto dc = primary->getDC()) dc->setPixel(0, 0, 0x000000);
+}
+
+void presentFrame() {
+    if (game.d3dxContext) game.d3dxContext->updateFrame(0);
+    else if (game.directDraw) game.directDraw->flip();
+}

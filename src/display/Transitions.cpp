@@ -1,0 +1,134 @@
+#include "display/Transitions.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "audio_input/Input.h"
+#include "display/Display.h"
+#include "settings/Settings.h"
+#include "shell/GameState.h"
+#include "sprites/AlphaBlend.h"
+
+namespace {
+
+bool is555() { return game.settings && game.settings->is555; }
+
+void copyWhole(platform::Surface* destination, platform::Surface* source) {
+    destination->bltFast(0, 0, source, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
+}
+
+// Runs level (or weight) from `first` toward `last` in steps of `step`; a
+// confirm press makes the current step the last.
+template <typename Draw>
+void runTransition(int32_t first, int32_t last, int32_t step, Draw draw) {
+    for (int32_t value = first; step > 0 ? value <= last : value >= last; value += step) {
+        if (confirmPressed()) value = last;
+        draw(value);
+        presentFrame();
+    }
+}
+
+}  // namespace
+
+bool confirmPressed() {
+    return inputButton(12, 1) || inputButton(13, 1) || inputButton(12, 2) || inputButton(13, 2);
+}
+
+void drawLoadingScreen(platform::Surface* surface) {
+    surface->colorFill(nullptr, 0);
+    if (game.loadingImage)
+        surface->bltFast(195, 90, game.loadingImage, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
+}
+
+void fadeIn(platform::Surface* source) {
+    runTransition(0, 32, 1, [&](int32_t level) { scaleBrightness(source, game.backBuffer, level); });
+}
+
+void fadeOut(platform::Surface* source) {
+    runTransition(32, 0, -1, [&](int32_t level) { scaleBrightness(source, game.backBuffer, level); });
+}
+
+void crossFade(platform::Surface* from, platform::Surface* to, int32_t step) {
+    if (step <= 0) return;
+    runTransition(0, 32, step, [&](int32_t weight) {
+        blendInto(from, to, game.workSurface, weight);
+        copyWhole(game.backBuffer, game.workSurface);
+    });
+}
+
+void scaleBrightness(platform::Surface* source, platform::Surface* destination, int32_t level) {
+    if (level > 32) {
+        copyWhole(destination, source);
+        return;
+    }
+    platform::LockedRect src, dst;
+    if (source->lock(src) != platform::SurfaceOk) return;
+    if (destination->lock(dst) != platform::SurfaceOk) {
+        source->unlock();
+        return;
+    }
+    const uint32_t m1 = is555() ? 0x03E07C1F : 0x07E0F81F;
+    const uint32_t m2 = is555() ? 0x7C1F03E0 : 0xF81F07E0;
+    const uint32_t l = uint32_t(level);
+    const int32_t rows = std::min(source->height(), destination->height());
+    const int32_t pairs = std::min(source->width(), destination->width()) / 2;
+    for (int32_t y = 0; y < rows; ++y) {
+        const auto* in = reinterpret_cast<const uint8_t*>(src.pixels) + size_t(y) * size_t(src.pitch);
+        auto* out = reinterpret_cast<uint8_t*>(dst.pixels) + size_t(y) * size_t(dst.pitch);
+        for (int32_t i = 0; i < pairs; ++i) {
+            uint32_t w;
+            std::memcpy(&w, in + 4 * i, 4);
+            const uint32_t r = ((((w & m1) * l) >> 5) & m1) | ((((w >> 5) & (m2 >> 5)) * l) & m2);
+            std::memcpy(out + 4 * i, &r, 4);
+        }
+    }
+    destination->unlock();
+    source->unlock();
+}
+
+void blendInto(platform::Surface* from, platform::Surface* to, platform::Surface* work, int32_t weight) {
+    copyWhole(work, from);
+    platform::LockedRect src, dst;
+    if (to->lock(src) != platform::SurfaceOk) return;
+    if (work->lock(dst) != platform::SurfaceOk) {
+        to->unlock();
+        return;
+    }
+    const int32_t rows = std::min(to->height(), work->height());
+    const int32_t width = std::min(to->width(), work->width());
+    for (int32_t y = 0; y < rows; ++y) {
+        const auto* in = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(src.pixels) +
+                                                           size_t(y) * size_t(src.pitch));
+        auto* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst.pixels) + size_t(y) * size_t(dst.pitch));
+        blendRowAlpha(out, in, width, weight, is555());
+    }
+    work->unlock();
+    to->unlock();
+}
+
+void buildMosaicFrames(platform::Surface* title) {
+    platform::LockedRect src;
+    if (!title || title->lock(src) != platform::SurfaceOk) return;
+    const int32_t w = title->width(), h = title->height();
+    for (int32_t k = 0; k < 16; ++k) {
+        platform::Surface* frame = mosaicFrames[k];
+        platform::LockedRect dst;
+        if (!frame || frame->lock(dst) != platform::SurfaceOk) continue;
+        const int32_t block = 8 + 4 * k;
+        const int32_t fw = std::min(w, frame->width()), fh = std::min(h, frame->height());
+        for (int32_t y0 = 0; y0 < fh; y0 += block) {
+            const auto* srow = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(src.pixels) +
+                                                                 size_t(y0) * size_t(src.pitch));
+            for (int32_t x0 = 0; x0 < fw; x0 += block) {
+                const uint16_t colour = srow[x0];
+                for (int32_t y = y0; y < std::min(y0 + block, fh); ++y) {
+                    auto* drow = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst.pixels) +
+                                                             size_t(y) * size_t(dst.pitch));
+                    std::fill(drow + x0, drow + std::min(x0 + block, fw), colour);
+                }
+            }
+        }
+        frame->unlock();
+    }
+    title->unlock();
+}

@@ -1,0 +1,150 @@
+#include "shell/Entry.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "audio_input/Input.h"
+#include "audio_input/MusicPlayer.h"
+#include "audio_input/Sound.h"
+#include "display/Display.h"
+#include "display/ScreenTables.h"
+#include "display/Surfaces.h"
+#include "display/Transitions.h"
+#include "platform/files.h"
+#include "settings/Settings.h"
+#include "shell/FrameTick.h"
+#include "shell/GameState.h"
+
+namespace {
+
+// What start-up creates lives until the process ends.
+std::unique_ptr<Settings> settingsObject;
+std::unique_ptr<MusicPlayer> musicObject;
+std::vector<SurfacePtr> startupSurfaces;
+
+platform::Surface* keep(SurfacePtr surface) {
+    startupSurfaces.push_back(std::move(surface));
+    return startupSurfaces.back().get();
+}
+
+platform::Surface* loadPicture(const char* path, std::string& error) {
+    SurfacePtr s = loadSurfaceBitmap(path);
+    if (!s) {
+        error = std::string("cannot load the picture ") + path + " (" + lastLoadError() + ")";
+        return nullptr;
+    }
+    return keep(std::move(s));
+}
+
+void setDigitRects() {
+    // Glyphs of "0".."9" in the number picture, 16 pixels wide, rows 0..26.
+    static constexpr int32_t left[10] = {160, 0, 16, 34, 52, 70, 88, 105, 122, 141};
+    for (int d = 0; d < 10; ++d) digitRects[d] = {left[d], 0, left[d] + 16, 26};
+}
+
+}  // namespace
+
+int createGame(std::string& error) {
+    logFile = platform::openFile("log.txt", "w");
+
+    settingsObject = std::make_unique<Settings>();
+    game.settings = settingsObject.get();
+    game.settings->read(SettingsFileName);
+    game.settings->soundPanning = 1;
+
+    setRenderPathFlags(game.settings->flags);
+
+    if (createDisplay() != 0) {
+        error = displayError();
+        return -1;
+    }
+    if (openSound() != 0) {
+        error = "cannot open the sound device";
+        return -1;
+    }
+    openInput();
+
+    game.settings->apply();
+
+    buildScreenTables();
+    buildDirectionTables();
+
+    game.workSurface = keep(createWorkSurface(640, 480));
+    if (!(game.loadingImage = loadPicture("cg\\loading.bmp", error))) return -1;
+    drawLoadingScreen(game.workSurface);
+    fadeIn(game.workSurface);
+
+    game.fadeSurfaceA = keep(createWorkSurface(640, 480));
+    game.fadeSurfaceB = keep(createWorkSurface(640, 480));
+    for (auto& frame : mosaicFrames) frame = keep(createWorkSurface(640, 480));
+
+    struct Picture {
+        platform::Surface** slot;
+        const char* path;
+    } pictures[] = {
+        {&game.titleImage, "cg\\title.bmp"},     {&game.optionImage, "cg\\Option.bmp"},
+        {&game.selectImage, "cg\\Select.bmp"},   {&selectImages[0], "cg\\Sel1.bmp"},
+        {&selectImages[1], "cg\\Sel2.bmp"},      {&game.cursorImage, "cg\\Cursor.bmp"},
+        {&game.numberImage, "cg\\Number.bmp"},   {&game.clearImage, "cg\\clear.bmp"},
+    };
+    for (const Picture& p : pictures)
+        if (!(*p.slot = loadPicture(p.path, error))) return -1;
+
+    setDigitRects();
+
+    musicObject = std::make_unique<MusicPlayer>();
+    music = musicObject.get();
+
+    std::string failed;
+    if (loadSoundTable(failed) != 0) {
+        error = "cannot load the sound effect " + failed;
+        return -1;
+    }
+    return 0;
+}
+
+void windowProcedure(const platform::Message& message) {
+    switch (message.type) {
+    case platform::MessageType::ActivateApp:
+        game.active = message.wParam ? 1 : 0;
+        platform::showCursor(!game.active);
+        if (game.active) reacquireInput();
+        break;
+    case platform::MessageType::Destroy: platform::postQuitMessage(0); break;
+    case platform::MessageType::MciNotify:
+        if (message.wParam == platform::MciNotifySuccessful && music && music->looping == 1) music->restart();
+        break;
+    default: break;
+    }
+}
+
+bool messageLoopIteration(int& exitCode) {
+    if (platform::peekMessage()) {
+        platform::Message message;
+        if (!platform::getMessage(message)) {
+            exitCode = int(message.wParam);
+            return false;
+        }
+        windowProcedure(message);
+    }
+    if (game.active) frameTick();
+    else platform::waitMessage();
+    return !(platform::asyncKeyDown(platform::VirtualKey::F10) || game.scene == Quit);
+}
+
+int gameMain(LoopHooks* hooks) {
+    std::string error;
+    if (createGame(error) != 0) {
+        std::fprintf(stderr, "varnak: %s\n", error.c_str());
+        return 1;
+    }
+    int exitCode = 0;
+    for (;;) {
+        if (hooks) hooks->beforeIteration();
+        const bool go = messageLoopIteration(exitCode);
+        if (!go || (hooks && !hooks->afterIteration())) break;
+    }
+    closeInput();
+    return exitCode;
+}

@@ -1,0 +1,27 @@
+// The process entry of the game: start-up in its fixed order, the message
+// loop and the window procedure.
+#pragma once
+
+#include <string>
+
+#include "platform/window.h"
+
+// Runs the start-up sequence: 0 on success, -1 when a fatal step failed,
+// with the reason (naming the file or device) in error.
+int createGame(std::string& error);
+void windowProcedure(const platform::Message& message);
+// One iteration of the message loop; false when the loop ends. exitCode is
+// set when a quit message ended it.
+bool messageLoopIteration(int& exitCode);
+// What a scripted run adds around each loop iteration.
+class LoopHooks {
+public:
+    virtual ~LoopHooks() = default;
+    virtual void beforeIteration() {}
+    // False ends the loop.
+    virtual bool afterIteration() { return true; }
+};
+
+// Start-up, the loop, and the release of the input devices. Answers the
+// exit status: non-zero (with one line on stderr) when start-up failed.
+int gameMain(LoopHooks* hooks = nullptr);

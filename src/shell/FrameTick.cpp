@@ -1,0 +1,89 @@
+#include "shell/FrameTick.h"
+
+#include "audio_input/Input.h"
+#include "display/Display.h"
+#include "platform/files.h"
+#include "platform/window.h"
+#include "settings/Settings.h"
+#include "shell/FrameTimer.h"
+#include "shell/GameState.h"
+#include "shell/SceneFlow.h"
+
+uint64_t logicStepCount = 0;
+void (*raiseDebugBanner)() = nullptr;
+
+namespace {
+
+void stageKeys() {
+    if (platform::asyncKeyDown(platform::VirtualKey::F5) && game.debugBannerShown == 0) {
+        if (raiseDebugBanner) raiseDebugBanner();
+        game.debugBannerShown = 1;
+    }
+    int down;
+    if (!game.paused) {
+        // The buffers as the last input query left them.
+        down = (game.joystick[0] && (joyState[0].rgbButtons[8] || joyState[0].rgbButtons[9])) ||
+               keyState[KeyEscape];
+    } else {
+        down = inputButton(14, 1);
+    }
+    game.pauseKeyDown = down;
+    if (down) {
+        if (pauseArmed == 1) {
+            pauseArmed = 0;
+            game.paused = !game.paused;
+        }
+    } else {
+        pauseArmed = 1;
+    }
+}
+
+void openStageScript() {
+    scriptFile = platform::openFile("stage1script.txt", "r");
+    game.stageTime = 0;
+    game.scriptHold = 0;
+    game.scriptNextTime = 0;
+}
+
+void drawOneFrame() {
+    if (game.direct3DMode && game.d3dxContext) {
+        refreshD3DXBuffers();
+        game.d3dxContext->beginScene();
+    }
+    if (game.scene == Loading) {
+        loadingStep();
+        openStageScript();
+    } else if (SceneHandler handler = sceneHandler(game.scene)) {
+        handler(1);
+    }
+    if (game.flashFrames > 0 && game.drawFrame % 2 == 0) game.backBuffer->colorFill(nullptr, 0xFFFF);
+    frameTimer.drawOverlay(game.backBuffer);
+    if (game.direct3DMode && game.d3dxContext) {
+        game.d3dxContext->endScene();
+        game.d3dxContext->updateFrame(0);
+    } else {
+        game.directDraw->flip();
+    }
+    ++game.drawFrame;
+}
+
+}  // namespace
+
+void frameTick() {
+    game.pauseKeyDown = 0;
+    if (platform::asyncKeyDown(platform::VirtualKey::F1)) frameTimer.setDrawRate(60);
+    if (platform::asyncKeyDown(platform::VirtualKey::F2)) frameTimer.setDrawRate(30);
+    if (platform::asyncKeyDown(platform::VirtualKey::F3)) frameTimer.setDrawRate(15);
+    if (game.scene == Stage) stageKeys();
+
+    if (frameTimer.logicDue()) {
+        ++logicStepCount;
+        if (!game.paused) {
+            if (game.scene != Loading)
+                if (SceneHandler handler = sceneHandler(game.scene)) handler(0);
+            ++game.sceneFrame;
+            if (game.flashFrames > 0) --game.flashFrames;
+        }
+    }
+    if (frameTimer.drawDue() && game.sceneFrame > 0) drawOneFrame();
+}

@@ -1,0 +1,13 @@
+// One iteration's worth of game: at most one logic step and one frame.
+#pragma once
+
+#include <cstdint>
+
+void frameTick();
+
+// Logic steps the timer has granted so far (also while paused): the clock of
+// scripted runs and traces.
+extern uint64_t logicStepCount;
+// Creates the game-over banner of the F5 debug key; the stage's objects
+// provide it.
+extern void (*raiseDebugBanner)();

@@ -1,0 +1,62 @@
+#include "shell/FrameTimer.h"
+
+#include <cstdio>
+
+#include "platform/clock.h"
+
+using platform::timeGetTime;
+
+FrameTimer frameTimer(60, 60, 0, 0, 1);
+
+FrameTimer::FrameTimer(uint32_t logicRate_, uint32_t drawRate_, int32_t x, int32_t y, int32_t show)
+    : fps(0), framesInWindow(0), drawRate(drawRate_), logicRate(logicRate_), overlayX(x), overlayY(y), showFps(show) {
+    const uint32_t now = timeGetTime();
+    fpsWindowStart = lastDrawTime = lastLogicTime = now;
+    drawInterval = 1000 / drawRate;
+    logicInterval = 1000 / logicRate;
+}
+
+int FrameTimer::logicDue() {
+    if (timeGetTime() - lastLogicTime > logicInterval) {
+        lastLogicTime = timeGetTime();
+        return 1;
+    }
+    return 0;
+}
+
+int FrameTimer::drawDue() {
+    const uint32_t windowNow = timeGetTime();
+    if (windowNow - fpsWindowStart > 1000) {
+        fps = framesInWindow * 1000 / (windowNow - fpsWindowStart);
+        fpsWindowStart = timeGetTime();
+        framesInWindow = 0;
+    }
+    if (timeGetTime() - lastDrawTime > drawInterval) {
+        ++framesInWindow;
+        lastDrawTime = timeGetTime();
+        return 1;
+    }
+    return 0;
+}
+
+void FrameTimer::setDrawRate(uint32_t rate) {
+    drawRate = rate;
+    drawInterval = 1000 / rate;
+}
+
+void FrameTimer::drawOverlay(platform::Surface* surface) {
+    if (!showFps || !surface) return;
+    auto dc = surface->getDC();
+    if (!dc) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "FPS : %u", fps);
+    dc->setBackgroundColour(0x000000);
+    dc->setTextColour(0xFFFFFF);
+    dc->textOut(overlayX, overlayY, text);
+}
+
+void busyWait(uint32_t milliseconds) {
+    const uint32_t start = timeGetTime();
+    while (timeGetTime() - start < milliseconds) {
+    }
+}

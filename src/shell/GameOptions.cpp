@@ -1,0 +1,93 @@
+#include "shell/GameOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parseCount(const char* text, long minimum, long& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!text[0] || *end || v < minimum) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* gameUsage() {
+    return "Usage: varnak [options]\n"
+           "Run in the content folder (cg, sound, music, sprite, stage1script.txt).\n"
+           "\n"
+           "  --window              start in a window (Alt+Enter toggles full screen)\n"
+           "  --fullscreen          start full screen (the default)\n"
+           "  --layout 555|565      16-bit pixel layout of the display (default 565)\n"
+           "  --headless            no window, no sound device: a scripted run on a\n"
+           "                        virtual clock (17 ms per loop iteration)\n"
+           "  --steps N             end a headless run after N logic steps\n"
+           "  --keys FILE           held controls: lines \"STEP NAME...\" hold the named\n"
+           "                        keys from logic step STEP on (names: Up Down Left\n"
+           "                        Right Enter Space Escape F1..F10 A..Z 0..9, and\n"
+           "                        joy1:up joy1:b9 ... for joysticks 1 and 2)\n"
+           "  --capture DIR         write presented frames as DIR/frame-NNNNNN.png\n"
+           "  --capture-every K     only every K-th presented frame (default 1)\n"
+           "  --trace FILE          one JSON line per logic step (scene, counters)\n"
+           "  --help                this text\n";
+}
+
+bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) o.help = true;
+        else if (!std::strcmp(a, "--headless")) o.headless = true;
+        else if (!std::strcmp(a, "--window")) o.fullscreen = false;
+        else if (!std::strcmp(a, "--fullscreen")) o.fullscreen = true;
+        else if (!std::strcmp(a, "--layout")) {
+            if (!value(v)) return false;
+            if (!std::strcmp(v, "555")) o.layout555 = true;
+            else if (!std::strcmp(v, "565")) o.layout555 = false;
+            else {
+                error = "--layout takes 555 or 565";
+                return false;
+            }
+        } else if (!std::strcmp(a, "--steps")) {
+            if (!value(v)) return false;
+            if (!parseCount(v, 0, o.steps)) {
+                error = "--steps takes a number of logic steps";
+                return false;
+            }
+        } else if (!std::strcmp(a, "--capture-every")) {
+            if (!value(v)) return false;
+            if (!parseCount(v, 1, o.captureEvery)) {
+                error = "--capture-every takes a number from 1";
+                return false;
+            }
+        } else if (!std::strcmp(a, "--keys")) {
+            if (!value(v)) return false;
+            o.keysFile = v;
+        } else if (!std::strcmp(a, "--capture")) {
+            if (!value(v)) return false;
+            o.captureDir = v;
+        } else if (!std::strcmp(a, "--trace")) {
+            if (!value(v)) return false;
+            o.traceFile = v;
+        } else {
+            error = std::string("unknown option ") + a;
+            return false;
+        }
+    }
+    if (!o.headless && (o.steps >= 0 || !o.keysFile.empty())) {
+        error = "--steps and --keys need --headless";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,51 @@
+// Scripted runs: held controls per logic step, frame captures and a trace,
+// around the ordinary message loop.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "shell/Entry.h"
+#include "shell/GameOptions.h"
+
+// From logic step `step` on, exactly these keys and joystick states are held.
+struct HeldControls {
+    uint64_t step = 0;
+    std::vector<uint8_t> keys;
+    platform::JoyState joysticks[2];
+};
+
+struct KeyScript {
+    std::vector<HeldControls> entries;  // in step order
+    int joystickCount = 0;              // joysticks the script names
+};
+
+// Parses the keys file text; false with "FILE:LINE: message" in error.
+bool parseKeyScript(const std::string& text, const std::string& fileName, KeyScript& script, std::string& error);
+// Scan code of a key name ("Up", "Enter", "V", "F5", ...), 0 if unknown.
+uint8_t scanCodeForName(const std::string& name);
+
+class ScriptedRun final : public LoopHooks {
+public:
+    // Applies the options; false with a message when a file cannot be used.
+    bool open(const GameOptions& options, std::string& error);
+    ~ScriptedRun() override;
+    void beforeIteration() override;
+    bool afterIteration() override;
+
+private:
+    void applyHeld();
+    void writeTrace();
+
+    GameOptions options_;
+    KeyScript script_;
+    size_t nextEntry_ = 0;
+    uint64_t tracedSteps_ = 0;
+    std::FILE* trace_ = nullptr;
+};
+
+// Loop time per iteration of a headless run: one logic step at 60 per second.
+constexpr uint32_t HeadlessIterationMs = 17;
