@@ -1,0 +1,19 @@
+// Virtual joysticks of the SDL backend: devices that tests (and users
+// without hardware) attach and move by program, seen by the game exactly as
+// real joysticks.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Attaches a joystick with 2 axes and 32 buttons; answers its device index
+// or -1. Needs the SDL backend.
+int attachVirtualJoystick();
+void detachVirtualJoystick(int deviceIndex);
+// axis 0 = x, 1 = y; value in SDL's -32768..32767.
+void setVirtualJoystickAxis(int deviceIndex, int axis, int16_t value);
+// button 0..31 (the game's button n is button n - 1).
+void setVirtualJoystickButton(int deviceIndex, int button, bool down);
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "audio_input/Input.h"
+#include "platform/virtual_joystick.h"
+
+using platform::headless::setKey;
+
+class KeyboardInput : public HeadlessGame {
+protected:
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        openInput();
+    }
+};
+
+TEST_F(KeyboardInput, TheTwoKeyMapsDriveTheirPlayers) {
+    struct Case {
+        uint8_t scanCode;
+        int player, control;
+        uint16_t bit;
+    } cases[] = {
+        {0xC8, 1, 0, 0x0001}, {0xD0, 1, 1, 0x0002}, {0xCB, 1, 2, 0x0004}, {0xCD, 1, 3, 0x0008},
+        {0x2F, 1, 4, 0x0010}, {0x30, 1, 5, 0x0020}, {0x31, 1, 6, 0x0040}, {0x32, 1, 7, 0x0080},
+        {0x11, 2, 0, 0x0001}, {0x1F, 2, 1, 0x0002}, {0x1E, 2, 2, 0x0004}, {0x20, 2, 3, 0x0008},
+        {0x2C, 2, 4, 0x0010}, {0x2D, 2, 5, 0x0020}, {0x2E, 2, 6, 0x0040}, {0x21, 2, 7, 0x0080},
+    };
+    for (const Case& c : cases) {
+        setKey(c.scanCode, true);
+        const int other = 3 - c.player;
+        EXPECT_EQ(inputButton(c.control, c.player), 1) << int(c.scanCode);
+        EXPECT_EQ(inputButton(c.control, other), 0) << int(c.scanCode);
+        EXPECT_EQ(inputButton(c.control, c.player + 256), 1) << "only the low 8 bits of the player count";
+        EXPECT_EQ(inputBits(c.player, 0xFFFF), c.bit) << int(c.scanCode);
+        EXPECT_EQ(inputBits(other, 0xFFFF), 0) << int(c.scanCode);
+        EXPECT_EQ(inputBits(c.player, uint16_t(~c.bit)), 0) << "limited to the mask";
+        setKey(c.scanCode, false);
+    }
+}
+
+TEST_F(KeyboardInput, EnterSpaceAndEscapeAreControlsButNotBits) {
+    for (uint8_t key : {KeyEnter, KeySpace}) {
+        setKey(key, true);
+        EXPECT_EQ(inputButton(12, 1), 1);
+        EXPECT_EQ(inputButton(12, 2), 1);
+        EXPECT_EQ(inputButton(13, 1), 0);
+        EXPECT_EQ(inputBits(1, 0xFFFF), 0) << "bit 0x1000 is button 9, not Space";
+        setKey(key, false);
+    }
+    setKey(KeyEscape, true);
+    EXPECT_EQ(inputButton(14, 1), 1);
+    EXPECT_EQ(inputButton(14, 2), 1);
+    EXPECT_EQ(inputBits(2, 0xFFFF), 0);
+    EXPECT_EQ(inputButton(15, 1), 0) << "no control 15";
+    EXPECT_EQ(inputButton(0, 3), 0) << "no player 3";
+}
+
+TEST_F(KeyboardInput, MaskZeroReadsNoDevice) {
+    setKey(0xC8, true);
+    inputButton(0, 2);
+    setKey(0xC8, false);
+    EXPECT_NE(keyState[0xC8], 0);
+    EXPECT_EQ(inputBits(1, 0), 0);
+    EXPECT_NE(keyState[0xC8], 0) << "the state was not read again";
+    inputBits(1, 1);
+    EXPECT_EQ(keyState[0xC8], 0);
+}
+
+TEST_F(KeyboardInput, ScriptedJoysticksBelongToPlayersInOrder) {
+    closeInput();
+    platform::headless::setJoystickCount(1);
+    openInput();
+    EXPECT_EQ(game.joystickCount, 1);
+    platform::JoyState s;
+    s.lX = 1000;
+    s.rgbButtons[8] = 0x80;  // button 9
+    platform::headless::setJoystickState(0, s);
+    EXPECT_EQ(inputButton(3, 1), 1);
+    EXPECT_EQ(inputButton(12, 1), 1);
+    EXPECT_EQ(inputButton(14, 1), 1);
+    EXPECT_EQ(inputBits(1, 0xFFFF), 0x1008);
+    EXPECT_EQ(inputButton(3, 2), 0) << "player 2 has keys only";
+    EXPECT_EQ(inputBits(2, 0xFFFF), 0);
+}
+
+// Real SDL joysticks, through SDL's virtual devices.
+class SdlJoystickInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGameState();
+        platform::PlatformOptions o;
+        o.fullscreen = false;
+        ASSERT_TRUE(platform::initPlatform(o)) << platform::platformError();
+    }
+    void TearDown() override {
+        closeInput();
+        for (int d : devices) platform::detachVirtualJoystick(d);
+        platform::shutdownPlatform();
+        resetGameState();
+    }
+    int attach() {
+        const int d = platform::attachVirtualJoystick();
+        devices.push_back(d);
+        return d;
+    }
+    std::vector<int> devices;
+};
+
+TEST_F(SdlJoystickInput, DeadZoneRangeAndAtMostTwoJoysticks) {
+    const int first = attach(), second = attach(), third = attach();
+    ASSERT_GE(third, 0);
+    openInput();
+    EXPECT_EQ(game.joystickCount, 2) << "a third joystick is not opened";
+
+    struct Case {
+        double deflection;
+        int left, right;
+    } cases[] = {{0.04, 0, 0}, {-0.04, 0, 0}, {0.06, 0, 1}, {-0.06, 1, 0}, {1.0, 0, 1}, {-1.0, 1, 0}};
+    for (const Case& c : cases) {
+        platform::setVirtualJoystickAxis(first, 0, int16_t(c.deflection * 32767));
+        EXPECT_EQ(inputButton(2, 1), c.left) << c.deflection;
+        EXPECT_EQ(inputButton(3, 1), c.right) << c.deflection;
+        EXPECT_EQ(inputButton(3, 2), 0) << "the first joystick is player 1's";
+    }
+    platform::setVirtualJoystickAxis(first, 0, 32767);
+    inputButton(3, 1);
+    EXPECT_EQ(joyState[0].lX, 1000);
+    platform::setVirtualJoystickAxis(first, 0, -32768);
+    inputButton(3, 1);
+    EXPECT_EQ(joyState[0].lX, -1000);
+
+    platform::setVirtualJoystickButton(second, 9, true);  // button 10
+    EXPECT_EQ(inputButton(13, 2), 1);
+    EXPECT_EQ(inputButton(14, 2), 1);
+    EXPECT_EQ(inputBits(2, 0xFFFF), 0x2000);
+    EXPECT_EQ(inputButton(13, 1), 0);
+    platform::setVirtualJoystickButton(third, 0, true);
+    EXPECT_EQ(inputButton(4, 1) + inputButton(4, 2), 0) << "the third joystick reads nowhere";
+}

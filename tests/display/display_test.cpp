@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "BmpWriter.h"
+#include "GameFixture.h"
+#include "TempDir.h"
+#include "display/Surfaces.h"
+
+TEST(RenderPathFlags, EachModeBitAndTheLowestWins) {
+    struct Case {
+        uint16_t flags;
+        int softwareSprites, direct3DMode, composeInWorkSurface;
+        bool directDraw;
+    } cases[] = {
+        {0x1022, 1, 0, 1, true},   // "Normal Sprite"
+        {0x1012, 1, 0, 0, true},   // "Normal Sprite" with "No FX": straight into the back buffer
+        {0x2012, 0, 0, 0, true},   // "Use DDraw Blt"
+        {0x4022, 0, 0, 0, true},   // "Mixed Mode"
+        {0x8022, 0, 1, 0, false},  // "Use Direct3D"
+        {0x0022, 0, 0, 0, false},  // no render bit: the Direct3D display, no path flag
+        {0x9022, 1, 0, 1, true},   // Direct3D and Normal: the lowest bit wins
+        {0xA022, 0, 0, 0, true},   // Direct3D and Blt
+        {0x3012, 1, 0, 0, true},   // Blt and Normal
+    };
+    for (const Case& c : cases) {
+        resetGameState();
+        setRenderPathFlags(c.flags);
+        EXPECT_EQ(game.softwareSprites, c.softwareSprites) << std::hex << c.flags;
+        EXPECT_EQ(game.direct3DMode, c.direct3DMode) << std::hex << c.flags;
+        EXPECT_EQ(game.composeInWorkSurface, c.composeInWorkSurface) << std::hex << c.flags;
+        EXPECT_EQ(usesDirectDrawDisplay(c.flags), c.directDraw) << std::hex << c.flags;
+    }
+}
+
+class LayoutTest : public HeadlessGame, public ::testing::WithParamInterface<platform::PixelLayout> {
+protected:
+    void SetUp() override {}
+    bool is555() const { return GetParam() == platform::PixelLayout::Rgb555; }
+};
+
+TEST_P(LayoutTest, ProbeSetsTheLayoutAndSurfacesTakeTheirKeys) {
+    for (uint16_t flags : {uint16_t(0x1022), uint16_t(0x8022)}) {
+        start(GetParam(), flags);
+        settings.is555 = 0;
+        // A work surface keys itself from its own format, before the probe.
+        auto work = createWorkSurface(32, 32);
+        ASSERT_TRUE(work);
+        EXPECT_EQ(work->colorKey(), is555() ? 0x03E0 : 0x07E0);
+        probeDisplayLayout();
+        EXPECT_EQ(settings.is555, is555() ? 1 : 0);
+        EXPECT_EQ(game.primary->pixel(0, 0), 0) << "the probe pixel is set back to black";
+        auto video = createVideoSurface(32, 32);
+        ASSERT_TRUE(video);
+        EXPECT_EQ(video->colorKey(), is555() ? 0x03E0 : 0x07E0);
+        PixelFormatInfo info;
+        ASSERT_TRUE(probePixelFormat(game.primary, info));
+        EXPECT_EQ(info.greenShift, 5);
+        EXPECT_EQ(info.redShift, is555() ? 10 : 11);
+        stop();
+    }
+}
+
+TEST_P(LayoutTest, GreenAreasOfA24BitBitmapBlitTransparent) {
+    TempDir dir;
+    start(GetParam());
+    probeDisplayLayout();
+    // Left half pure green, right half a near-green that must stay opaque.
+    writeBmp24("sprite/Keyed.bmp", 8, 4, [](int x, int) { return x < 4 ? 0x00FF00u : 0x10F010u; });
+    for (auto load : {loadSurfaceBitmap, loadVideoBitmap}) {
+        auto s = load("SPRITE\\keyed.BMP");
+        ASSERT_TRUE(s);
+        game.backBuffer->colorFill(nullptr, 0x1234);
+        ASSERT_EQ(game.backBuffer->bltFast(10, 10, s.get(), nullptr, platform::BltFastSrcColorKey), 0);
+        EXPECT_EQ(game.backBuffer->pixel(11, 11), 0x1234);
+        EXPECT_NE(game.backBuffer->pixel(15, 11), 0x1234);
+        EXPECT_NE(game.backBuffer->pixel(15, 11), s->colorKey());
+    }
+    EXPECT_FALSE(loadSurfaceBitmap("sprite\\absent.bmp"));
+    EXPECT_NE(lastLoadError().find("absent.bmp"), std::string::npos);
+    TempDir::write("sprite/broken.bmp", "BM not really");
+    EXPECT_FALSE(loadVideoBitmap("sprite\\broken.bmp"));
+    stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutTest,
+                         ::testing::Values(platform::PixelLayout::Rgb565, platform::PixelLayout::Rgb555));
+
+class DisplayTest : public HeadlessGame {};
+
+TEST_F(DisplayTest, FlippingShowsTheBackBufferAndKeepsTheSurfaces) {
+    platform::headless::keepFrames(true);
+    platform::Surface* back = game.backBuffer;
+    for (uint16_t colour : {0x1111, 0x2222, 0x3333, 0x4444, 0x5555}) {
+        back->colorFill(nullptr, colour);
+        presentFrame();
+        EXPECT_EQ(game.backBuffer, back);
+        EXPECT_EQ(game.primary->pixel(5, 5), colour);
+        EXPECT_EQ(platform::headless::keptFrames().back().pixels[0], colour);
+    }
+    // Four surfaces in the chain: the back buffer holds the frame of three flips ago.
+    EXPECT_EQ(back->pixel(0, 0), 0x2222);
+}
