@@ -186,6 +186,7 @@ void ScriptedRun::writeTrace() {
     jsonString(trace_, "paused", game.paused);
     jsonString(trace_, "fps", frameTimer.fps);
     std::fputs("}\n", trace_);
+    std::fflush(trace_);
 }
 
 bool ScriptedRun::afterIteration() {

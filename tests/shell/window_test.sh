@@ -1,0 +1,75 @@
+#!/bin/sh
+# The real window under Xvfb: it opens and shows frames, Alt+Enter toggles
+# full screen, losing the focus stops the game's steps, F10 quits.
+# Usage: window_test.sh VARNAK FIXTURE_WRITER WORKDIR
+set -eu
+varnak=$1
+fixtures=$2
+work=$3
+
+for tool in xvfb-run xdotool openbox xlogo; do
+    command -v $tool >/dev/null && continue
+    echo "$tool missing: scripts/setup installs it"
+    exit 77
+done
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+"$fixtures"
+
+cat > inner.sh <<INNER
+set -eu
+fail() { echo "FAIL: \$*"; kill \$game \$wm 2>/dev/null || true; exit 1; }
+lines() { wc -l < trace.jsonl; }
+wait_for() { # condition, what
+    i=0
+    while ! eval "\$1"; do
+        i=\$((i + 1)); [ \$i -lt 100 ] || fail "\$2"; sleep 0.1
+    done
+}
+
+# A window manager, as a desktop has: full screen and focus go through it.
+openbox >/dev/null 2>&1 &
+wm=\$!
+sleep 0.5
+SDL_AUDIODRIVER=dummy "$varnak" --window --trace trace.jsonl &
+game=\$!
+wid=\$(timeout 20 xdotool search --sync --name '^Varnak\$' | head -1) || fail "no window"
+xdotool windowactivate \$wid 2>/dev/null || true
+wait_for '[ -s trace.jsonl ] && [ \$(lines) -gt 30 ]' "the game does not run its steps"
+echo "window \$wid is stepping: \$(lines) steps"
+
+size() { xdotool getwindowgeometry \$wid | sed -n 's/.*Geometry: //p'; }
+before=\$(size)
+xdotool key alt+Return
+wait_for '[ "\$(size)" != "\$before" ]' "Alt+Enter did not change the window (\$before)"
+echo "Alt+Enter: \$before -> \$(size)"
+xdotool key alt+Return
+wait_for '[ "\$(size)" = "\$before" ]' "a second Alt+Enter did not restore the window"
+
+# Another window takes the focus, as on Alt+Tab.
+xlogo -geometry 200x200+0+0 &
+other=\$!
+owid=\$(timeout 20 xdotool search --sync --class xlogo | head -1) || fail "no second window"
+xdotool windowactivate \$owid 2>/dev/null || true
+xdotool windowfocus \$owid 2>/dev/null || true
+sleep 0.5
+stopped=\$(lines)
+sleep 1
+[ \$(lines) -eq \$stopped ] || fail "steps went on while inactive (\$stopped -> \$(lines))"
+echo "inactive: steps stopped at \$stopped"
+xdotool windowactivate \$wid
+wait_for '[ \$(lines) -gt \$((stopped + 10)) ]' "steps did not resume when active again"
+echo "active again: \$(lines) steps"
+kill \$other 2>/dev/null || true
+
+xdotool key F10
+i=0
+while kill -0 \$game 2>/dev/null; do
+    i=\$((i + 1)); [ \$i -lt 100 ] || fail "F10 did not quit"; sleep 0.1
+done
+wait \$game || fail "the game exited with status \$?"
+echo "F10 quit the game"
+kill \$wm 2>/dev/null || true
+INNER
+xvfb-run -a -s "-screen 0 1600x1200x24" sh inner.sh
