@@ -7,7 +7,7 @@ varnak=$1
 fixtures=$2
 work=$3
 
-for tool in xvfb-run xdotool openbox xlogo; do
+for tool in xvfb-run xdotool openbox xlogo xwd convert; do
     command -v $tool >/dev/null && continue
     echo "$tool missing: scripts/setup installs it"
     exit 77
@@ -38,6 +38,12 @@ wid=\$(timeout 20 xdotool search --sync --name '^Varnak\$' | head -1) || fail "n
 xdotool windowactivate \$wid 2>/dev/null || true
 wait_for '[ -s trace.jsonl ] && [ \$(lines) -gt 30 ]' "the game does not run its steps"
 echo "window \$wid is stepping: \$(lines) steps"
+# What the window shows: the loading picture, not a black or empty window.
+xwd -id \$wid -silent > shot.xwd
+convert shot.xwd shot.png
+mean=\$(convert shot.png -format '%[fx:mean]' info:)
+awk "BEGIN { exit !(\$mean > 0.02) }" || fail "the window shows nothing (mean \$mean)"
+echo "the window shows the frame (mean brightness \$mean), screenshot in $work/shot.png"
 
 size() { xdotool getwindowgeometry \$wid | sed -n 's/.*Geometry: //p'; }
 before=\$(size)
@@ -58,14 +64,15 @@ stopped=\$(lines)
 sleep 1
 [ \$(lines) -eq \$stopped ] || fail "steps went on while inactive (\$stopped -> \$(lines))"
 echo "inactive: steps stopped at \$stopped"
+kill \$other 2>/dev/null || true
 xdotool windowactivate \$wid
 wait_for '[ \$(lines) -gt \$((stopped + 10)) ]' "steps did not resume when active again"
 echo "active again: \$(lines) steps"
-kill \$other 2>/dev/null || true
 
-xdotool key F10
 i=0
 while kill -0 \$game 2>/dev/null; do
+    # Pressed again each second, should the focus still be on its way back.
+    [ \$((i % 10)) -ne 0 ] || xdotool key F10
     i=\$((i + 1)); [ \$i -lt 100 ] || fail "F10 did not quit"; sleep 0.1
 done
 wait \$game || fail "the game exited with status \$?"
