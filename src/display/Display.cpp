@@ -1,5 +1,6 @@
 #include "display/Display.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/display.h"
@@ -34,26 +35,12 @@ int createD3DXDisplay() {
         lastError = "cannot initialise the Direct3D utility layer";
         return -1;
     }
-    // The most capable level wins; on equal levels a later device replaces
-    // the chosen one only when it drives the primary display.
-    uint32_t selector = platform::D3DXDefault;
-    bool chosen = false;
-    const int count = platform::d3dxGetDeviceCount();
-    for (int i = 0; i < count; ++i) {
-        platform::D3DDeviceCaps caps;
-        if (platform::d3dxGetDeviceCaps(i, caps) != 0) continue;
-        const bool usable = (caps.srcBlendCaps & platform::BlendCapsSrcAlpha) &&
-                            (caps.destBlendCaps & platform::BlendCapsInvSrcAlpha) &&
-                            (caps.textureFilterCaps & platform::FilterCapsLinear) &&
-                            (caps.textureBlendCaps & platform::TextureBlendCapsModulate);
-        platform::D3DDeviceDescription description;
-        if (!usable || platform::d3dxGetDeviceDescription(i, description) != 0) continue;
-        if (!chosen || description.hardwareLevel < selector ||
-            (description.hardwareLevel == selector && description.onPrimary)) {
-            selector = description.hardwareLevel;
-            chosen = true;
-        }
+    std::vector<D3DDeviceInfo> devices(size_t(std::max(0, platform::d3dxGetDeviceCount())));
+    for (size_t i = 0; i < devices.size(); ++i) {
+        devices[i].capsOk = platform::d3dxGetDeviceCaps(int(i), devices[i].caps) == 0;
+        devices[i].descriptionOk = platform::d3dxGetDeviceDescription(int(i), devices[i].description) == 0;
     }
+    const uint32_t selector = chooseD3DDevice(devices);
     d3dxContext = platform::d3dxCreateContext(selector, 2);
     if (!d3dxContext) {
         lastError = "cannot create the Direct3D display";
@@ -66,6 +53,28 @@ int createD3DXDisplay() {
 }
 
 }  // namespace
+
+uint32_t chooseD3DDevice(const std::vector<D3DDeviceInfo>& devices) {
+    // The most capable level (the smallest value) wins; on equal levels a
+    // later device replaces the chosen one only when it drives the primary
+    // display.
+    uint32_t selector = platform::D3DXDefault;
+    bool chosen = false;
+    for (const D3DDeviceInfo& d : devices) {
+        const platform::D3DDeviceCaps& caps = d.caps;
+        const bool usable = d.capsOk && (caps.srcBlendCaps & platform::BlendCapsSrcAlpha) &&
+                            (caps.destBlendCaps & platform::BlendCapsInvSrcAlpha) &&
+                            (caps.textureFilterCaps & platform::FilterCapsLinear) &&
+                            (caps.textureBlendCaps & platform::TextureBlendCapsModulate) && d.descriptionOk;
+        if (!usable) continue;
+        const uint32_t level = d.description.hardwareLevel;
+        if (!chosen || level < selector || (level == selector && d.description.onPrimary)) {
+            selector = level;
+            chosen = true;
+        }
+    }
+    return selector;
+}
 
 void setRenderPathFlags(uint16_t flags) {
     if (flags & RenderDirect3D) game.direct3DMode = 1;

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include <vector>
+
+#include "platform/display.h"
 #include "platform/surface.h"
 
 // The result of probing one surface's pixel format.
@@ -19,6 +22,17 @@ struct PixelFormatInfo {
 void setRenderPathFlags(uint16_t flags);
 // True when the flag word selects the DirectDraw display (any of 0x7000).
 bool usesDirectDrawDisplay(uint16_t flags);
+
+// What the enumeration told of one Direct3D device.
+struct D3DDeviceInfo {
+    bool capsOk = false;
+    platform::D3DDeviceCaps caps;
+    bool descriptionOk = false;
+    platform::D3DDeviceDescription description;
+};
+// The device selector for the context: the hardware level of the device
+// chosen, or D3DXDefault when none qualifies.
+uint32_t chooseD3DDevice(const std::vector<D3DDeviceInfo>& devices);
 
 // 0 on success, -1 on failure (the reason is in displayError()).
 int createDisplay();

@@ -99,3 +99,29 @@ TEST_F(DisplayTest, FlippingShowsTheBackBufferAndKeepsTheSurfaces) {
     // Four surfaces in the chain: the back buffer holds the frame of three flips ago.
     EXPECT_EQ(back->pixel(0, 0), 0x2222);
 }
+
+TEST(Direct3DDeviceChoice, MostCapableLevelThenThePrimaryDisplay) {
+    auto device = [](uint32_t level, bool onPrimary, bool capsOk = true, bool filter = true) {
+        D3DDeviceInfo d;
+        d.capsOk = capsOk;
+        d.caps.srcBlendCaps = d.caps.destBlendCaps = platform::BlendCapsSrcAlpha | platform::BlendCapsInvSrcAlpha;
+        d.caps.textureFilterCaps = filter ? uint32_t(platform::FilterCapsLinear) : 0u;
+        d.caps.textureBlendCaps = platform::TextureBlendCapsModulate;
+        d.descriptionOk = true;
+        d.description.hardwareLevel = level;
+        d.description.onPrimary = onPrimary;
+        return d;
+    };
+    struct Case {
+        std::vector<D3DDeviceInfo> devices;
+        uint32_t expected;
+    } cases[] = {
+        {{}, platform::D3DXDefault},
+        {{device(5, false), device(3, false), device(4, true)}, 3},
+        {{device(3, false), device(3, true)}, 3},                       // a later primary takes over
+        {{device(2, true), device(2, false)}, 2},                       // a later secondary does not
+        {{device(1, true, false), device(6, false)}, 6},                // caps unreadable: skipped
+        {{device(1, true, true, false)}, platform::D3DXDefault},        // no linear filtering
+    };
+    for (const Case& c : cases) EXPECT_EQ(chooseD3DDevice(c.devices), c.expected);
+}
