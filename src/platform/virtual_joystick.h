@@ -10,6 +10,10 @@ namespace platform {
 // Attaches a joystick with 2 axes and 32 buttons; answers its device index
 // or -1. Needs the SDL backend.
 int attachVirtualJoystick();
+// Attaches a game pad with SDL's standard game-controller layout: buttons
+// in SDL_GameControllerButton order (A, B, X, Y, back, guide, start, ...),
+// axes in SDL_GameControllerAxis order.
+int attachVirtualGamePad();
 void detachVirtualJoystick(int deviceIndex);
 // axis 0 = x, 1 = y; value in SDL's -32768..32767.
 void setVirtualJoystickAxis(int deviceIndex, int axis, int16_t value);

@@ -137,3 +137,25 @@ TEST_F(SdlJoystickInput, DeadZoneRangeAndAtMostTwoJoysticks) {
     platform::setVirtualJoystickButton(third, 0, true);
     EXPECT_EQ(inputButton(4, 1) + inputButton(4, 2), 0) << "the third joystick reads nowhere";
 }
+
+TEST_F(SdlJoystickInput, GamePadsUseTheControllerMapping) {
+    const int gamepad = platform::attachVirtualGamePad();
+    ASSERT_GE(gamepad, 0);
+    devices.push_back(gamepad);
+    openInput();
+    ASSERT_EQ(game.joystickCount, 1);
+    struct Case {
+        int sdlButton;
+        int gameButton;
+    } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {6, 9}, {4, 10}, {9, 5}, {10, 6}};  // A B X Y start back shoulders
+    for (const Case& c : cases) {
+        platform::setVirtualJoystickButton(gamepad, c.sdlButton, true);
+        EXPECT_EQ(inputBits(1, 0xFFFF), uint16_t(0x0008 << c.gameButton)) << c.sdlButton;
+        platform::setVirtualJoystickButton(gamepad, c.sdlButton, false);
+    }
+    platform::setVirtualJoystickButton(gamepad, 11, true);  // d-pad up
+    EXPECT_EQ(inputButton(0, 1), 1);
+    platform::setVirtualJoystickButton(gamepad, 11, false);
+    platform::setVirtualJoystickAxis(gamepad, 0, 32767);  // left stick right
+    EXPECT_EQ(inputButton(3, 1), 1);
+}

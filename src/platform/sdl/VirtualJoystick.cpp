@@ -28,6 +28,22 @@ int attachVirtualJoystick() {
     return index;
 }
 
+int attachVirtualGamePad() {
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Virtual game pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) return -1;
+    SDL_Joystick* j = SDL_JoystickOpen(index);
+    if (!j) return -1;
+    handles()[index].reset(j);
+    return index;
+}
+
 void detachVirtualJoystick(int deviceIndex) {
     handles().erase(deviceIndex);
     SDL_JoystickDetachVirtual(deviceIndex);
