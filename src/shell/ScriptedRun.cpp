@@ -184,6 +184,8 @@ void ScriptedRun::writeTrace() {
     jsonString(trace_, "sceneFrame", game.sceneFrame);
     jsonString(trace_, "drawFrame", game.drawFrame);
     jsonString(trace_, "paused", game.paused);
+    jsonString(trace_, "stageTime", game.stageTime);
+    jsonString(trace_, "scriptHold", game.scriptHold);
     jsonString(trace_, "fps", frameTimer.fps);
     std::fputs("}\n", trace_);
     std::fflush(trace_);
