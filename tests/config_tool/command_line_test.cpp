@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "TempDir.h"
+#include "config_tool/CommandLine.h"
+#include "config_tool/DialogChoices.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result rigset(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = runCommandLine(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(RigsetCommandLine, PrintShowsTheDialogTexts) {
+    TempDir dir;
+    TempDir::write("rigset.cfg", "32770 2 0 6 3 ");
+    const Result run = rigset({"--print"});
+    EXPECT_EQ(run.status, ExitOk);
+    EXPECT_EQ(run.out,
+              "Sprite Rendering Mode (render): Use Direct3D\n"
+              "Use MMX Technology (mmx): Not Use MMX\n"
+              "FX Level (fx): (no selection)\n"
+              "Player1 Keyboard (player1-keyboard): KEYPAD2\n"
+              "Player1 Joystick (player1-joystick): JOYSTICK2\n"
+              "Player2 Keyboard (player2-keyboard): (no selection)\n"
+              "Player2 Joystick (player2-joystick): (no selection)\n"
+              "Sound Effect (sound): Multiple Sound Output\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(TempDir::read("rigset.cfg"), "32770 2 0 6 3 ");
+}
+
+TEST(RigsetCommandLine, PrintOnAMissingFileWritesTheDefaultFile) {
+    TempDir dir;
+    EXPECT_EQ(rigset({"--print"}).status, ExitOk);
+    EXPECT_EQ(TempDir::read("Rigset.cfg"), "4130 1 1 0 0 ");
+}
+
+TEST(RigsetCommandLine, Set) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* fileAfter;
+        const char* err;
+    } cases[] = {
+        {{"--set", "render=Use DDraw Blt", "fx=Use MMX"}, ExitOk, "10770 2 0 1 6 ", ""},
+        {{"--set", "RENDER=use direct3d", "mmx=use mmx", "sound=No Sound Effect"}, ExitOk, "35364 0 0 1 6 ", ""},
+        {{"--set", "player1-keyboard=KEYPAD2", "player1-joystick=JOYSTICK2", "player2-keyboard=KEYPAD1",
+          "player2-joystick=JOYSTICK1"},
+         ExitOk, "6690 2 0 6 1 ", ""},
+        // DEFAULT as the button: the whole record, music included.
+        {{"--set", "DEFAULT"}, ExitOk, "4130 1 1 1 6 ", ""},
+        {{"--set", "default", "fx=No FX"}, ExitOk, "4114 1 1 1 6 ", ""},
+        // Refused as "OK" refuses, joystick first.
+        {{"--set", "player2-joystick=JOYSTICK1", "player2-keyboard=KEYPAD1"}, ExitRefused, nullptr,
+         "Player 1 and 2 set the same Joystick!!\n"},
+        {{"--set", "player2-keyboard=KEYPAD1"}, ExitRefused, nullptr, "Player 1 and 2 set the same Keyboard!!\n"},
+        // Mistakes in the command.
+        {{"--set"}, ExitUsage, nullptr, "rigset: --set needs at least one NAME=TEXT (see rigset --help)\n"},
+        {{"--set", "fx=Use SSE"}, ExitUsage, nullptr,
+         "rigset: FX Level has no choice \"Use SSE\"; it offers \"Not Use MMX\", \"Use MMX\", \"No FX\"\n"},
+        {{"--set", "colour=blue"}, ExitUsage, nullptr, "rigset: no choice is named 'colour' (see rigset --help)\n"},
+        {{"--set", "render"}, ExitUsage, nullptr, "rigset: 'render' is not NAME=TEXT or DEFAULT (see rigset --help)\n"},
+        {{"--print", "extra"}, ExitUsage, nullptr, "rigset: unknown option or extra arguments: '--print' ... (see rigset --help)\n"},
+        {{"--frobnicate"}, ExitUsage, nullptr, "rigset: unknown option or extra arguments: '--frobnicate' (see rigset --help)\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const char* before = "6690 2 0 0 0 ";
+        TempDir::write("rigset.cfg", before);
+        const Result run = rigset(c.args);
+        const std::string what = c.args.size() > 1 ? c.args[1] : c.args[0];
+        EXPECT_EQ(run.status, c.status) << what;
+        EXPECT_EQ(TempDir::read("rigset.cfg"), c.fileAfter ? c.fileAfter : before) << what;
+        EXPECT_EQ(run.err, c.err) << what;
+        if (c.status == ExitOk) {
+            EXPECT_NE(run.out.find("Sprite Rendering Mode (render): "), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(RigsetCommandLine, HelpNamesEveryChoiceAndText) {
+    const Result run = rigset({"--help"});
+    EXPECT_EQ(run.status, ExitOk);
+    for (const ChoiceGroup& group : ChoiceGroups) {
+        EXPECT_NE(run.out.find(group.name), std::string::npos) << group.name;
+        for (const char* text : group.texts)
+            EXPECT_NE(run.out.find('"' + std::string(text) + '"'), std::string::npos) << text;
+    }
+}
+
+// The program itself, started with neither options nor a display.
+TEST(RigsetProgram, WithoutADisplayPointsToTheOptions) {
+    TempDir dir;
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" RIGSET_PATH "' 2>&1 >/dev/null";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string err;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) err.append(buffer, n);
+    const int status = ::pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(err.find("cannot open the Hardware Configuration dialog"), std::string::npos) << err;
+    EXPECT_NE(err.find("rigset --print"), std::string::npos) << err;
+    EXPECT_NE(err.find("rigset --set"), std::string::npos) << err;
+}
