@@ -7,6 +7,8 @@
 #   shot:FILE    screenshot of the focused window as PNG
 #   any other    an xdotool key name (Tab, Down, Return, space, ...)
 set -u
+# X11 only, and no accessibility bus to wait for.
+export GDK_BACKEND=x11 NO_AT_BRIDGE=1
 rigset=$1
 shift
 "$rigset" &

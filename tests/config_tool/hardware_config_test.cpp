@@ -84,8 +84,9 @@ TEST(HardwareConfig, RefusedOkWritesNothingAndKeepsTheDialogsChoices) {
     EXPECT_EQ(TempDir::read("rigset.cfg"), "6690 2 0 5 2 ");
 }
 
-// "CANCEL" is leaving without "OK": nothing after open() touches the file.
-TEST(HardwareConfig, DefaultThenCancelLeavesTheFileUnchanged) {
+// "DEFAULT" touches only the record: leaving now ("CANCEL") keeps the file,
+// and "OK" writes the whole default record, hidden fields included.
+TEST(HardwareConfig, DefaultChangesTheFileOnlyOnOk) {
     TempDir dir;
     TempDir::write("rigset.cfg", "35396 2 0 6 1 ");
     HardwareConfig config;
@@ -94,15 +95,7 @@ TEST(HardwareConfig, DefaultThenCancelLeavesTheFileUnchanged) {
     EXPECT_EQ(config.choices(), (DialogChoices{0, 0, 0, 0, 0, 0, 1, 1}));
     EXPECT_EQ(config.settings().fileText(), "4130 1 1 0 0 ");
     EXPECT_EQ(TempDir::read("rigset.cfg"), "35396 2 0 6 1 ");
-}
 
-// "DEFAULT" resets the whole record, so the hidden fields go back too.
-TEST(HardwareConfig, DefaultThenOkWritesTheDefaultsAsTheDialogStoresThem) {
-    TempDir dir;
-    TempDir::write("rigset.cfg", "35396 2 0 6 1 ");
-    HardwareConfig config;
-    config.open();
-    config.restoreDefaults();
     DialogChoices shown = config.choices();
     config.confirm(shown);
     EXPECT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 1 6 ");

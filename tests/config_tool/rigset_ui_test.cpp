@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,10 @@ bool havePrograms() { return std::system("command -v xvfb-run >/dev/null 2>&1") 
 // Runs rigset in the working directory under xvfb-run and plays the steps
 // of drive_rigset.sh on it; answers the driver's exit status.
 int runDialog(const std::vector<std::string>& steps) {
-    std::string command = "xvfb-run -a -s '-screen 0 800x600x24' sh '" RIGSET_DRIVER "' '" RIGSET_PATH "'";
+    // The search for a free display starts at a number of our own, so that
+    // other programs' X servers started at the same moment rarely collide.
+    const std::string start = std::to_string(100 + ::getpid() % 800);
+    std::string command = "xvfb-run -a -n " + start + " -s '-screen 0 800x600x24' sh '" RIGSET_DRIVER "' '" RIGSET_PATH "'";
     for (const std::string& step : steps) command += " '" + step + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -110,4 +114,14 @@ TEST_F(RigsetDialog, SameJoystickShowsTheMessageAndKeepsTheDialogOpen) {
                                             Dialog, "Escape"};
     EXPECT_EQ(runDialog(steps), 0);
     EXPECT_EQ(TempDir::read("Rigset.cfg"), "4130 1 1 0 0 ") << "only the default file, written when the dialog opened";
+}
+
+// GTK's own window menu: the menu button of the title bar, first in the
+// focus chain backwards.
+TEST_F(RigsetDialog, AboutBoxFromTheWindowMenu) {
+    TempDir dir;
+    EXPECT_EQ(runDialog({Dialog, "shift+Tab", "space", "Down", "Return", "wait:About Rigset",
+                         "shot:" + screenshot("rigset-about.png"), "Return", Dialog, "Escape"}),
+              0);
+    EXPECT_EQ(TempDir::read("Rigset.cfg"), "4130 1 1 0 0 ");
 }
