@@ -21,6 +21,7 @@ using WidgetPtr = std::unique_ptr<GtkWidget, WidgetDestroyer>;
 // A radio group that can show no selection: GTK always keeps one button of
 // a group active, so a hidden extra button stands for "none".
 struct RadioGroup {
+    GtkWidget* box = nullptr;
     GtkWidget* none = nullptr;
     std::vector<GtkWidget*> buttons;
 
@@ -42,15 +43,15 @@ GtkWidget* frame(const char* label, GtkWidget* child) {
     return f;
 }
 
-RadioGroup radioGroup(std::span<const char* const> texts, GtkOrientation orientation, GtkWidget** box) {
+RadioGroup radioGroup(std::span<const char* const> texts, GtkOrientation orientation) {
     RadioGroup group;
-    *box = gtk_box_new(orientation, orientation == GTK_ORIENTATION_VERTICAL ? 4 : 24);
+    group.box = gtk_box_new(orientation, orientation == GTK_ORIENTATION_VERTICAL ? 4 : 24);
     group.none = gtk_radio_button_new(nullptr);
     gtk_widget_set_no_show_all(group.none, TRUE);
-    gtk_box_pack_start(GTK_BOX(*box), group.none, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(group.box), group.none, FALSE, FALSE, 0);
     for (const char* text : texts) {
         GtkWidget* b = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(group.none), text);
-        gtk_box_pack_start(GTK_BOX(*box), b, FALSE, FALSE, 0);
+        gtk_box_pack_start(GTK_BOX(group.box), b, FALSE, FALSE, 0);
         group.buttons.push_back(b);
     }
     return group;
@@ -105,19 +106,18 @@ ConfigDialog::ConfigDialog() : window_(gtk_dialog_new()) {
 
     GtkWidget* top = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 10);
     gtk_box_set_homogeneous(GTK_BOX(top), TRUE);
-    GtkWidget* box = nullptr;
-    render_ = radioGroup(RenderTexts, GTK_ORIENTATION_VERTICAL, &box);
-    gtk_box_pack_start(GTK_BOX(top), frame("Sprite Rendering Mode", box), TRUE, TRUE, 0);
-    mmx_ = radioGroup(MmxTexts, GTK_ORIENTATION_VERTICAL, &box);
-    gtk_box_pack_start(GTK_BOX(top), frame("Use MMX Technology", box), TRUE, TRUE, 0);
-    fx_ = radioGroup(FxTexts, GTK_ORIENTATION_VERTICAL, &box);
-    gtk_box_pack_start(GTK_BOX(top), frame("FX Level", box), TRUE, TRUE, 0);
+    render_ = radioGroup(RenderTexts, GTK_ORIENTATION_VERTICAL);
+    mmx_ = radioGroup(MmxTexts, GTK_ORIENTATION_VERTICAL);
+    fx_ = radioGroup(FxTexts, GTK_ORIENTATION_VERTICAL);
+    gtk_box_pack_start(GTK_BOX(top), frame("Sprite Rendering Mode", render_.box), TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(top), frame("Use MMX Technology", mmx_.box), TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(top), frame("FX Level", fx_.box), TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(content), top, FALSE, FALSE, 0);
 
     gtk_box_pack_start(GTK_BOX(content), controllerGroup(), FALSE, FALSE, 0);
 
-    sound_ = radioGroup(SoundTexts, GTK_ORIENTATION_HORIZONTAL, &box);
-    gtk_box_pack_start(GTK_BOX(content), frame("Sound Effect", box), FALSE, FALSE, 0);
+    sound_ = radioGroup(SoundTexts, GTK_ORIENTATION_HORIZONTAL);
+    gtk_box_pack_start(GTK_BOX(content), frame("Sound Effect", sound_.box), FALSE, FALSE, 0);
 
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(dialog())), content, TRUE, TRUE, 0);
 

@@ -5,6 +5,7 @@
 # appeared).
 #   wait:TITLE   wait for a window with that title and give it the focus
 #   shot:FILE    screenshot of the focused window as PNG
+#   click:X,Y    a click in that window; a negative X counts from the right
 #   any other    an xdotool key name (Tab, Down, Return, space, ...)
 set -u
 # X11 only, and no accessibility bus to wait for.
@@ -24,6 +25,16 @@ for step; do
             sleep 0.5 ;;
         shot:*)
             import -window "$window" "${step#shot:}" ;;
+        click:*)
+            at=${step#click:}
+            x=${at%,*}
+            y=${at#*,}
+            if [ "$x" -lt 0 ]; then
+                width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+                x=$((width + x))
+            fi
+            xdotool mousemove --window "$window" "$x" "$y" click 1
+            sleep 0.15 ;;
         *)
             xdotool key --clearmodifiers "$step"
             sleep 0.15 ;;

@@ -80,6 +80,29 @@ TEST_F(RigsetDialog, OkWritesTheFileTheGameReads) {
     EXPECT_GT(height, 300u) << shot;
 }
 
+// No render or FX bit, sound mode 9 and player 1's value 3 show as no
+// selection; "OK" then keeps what it cannot map and writes the fall-back 1.
+TEST_F(RigsetDialog, ValuesTheToolNeverWritesShowNoSelection) {
+    TempDir dir;
+    TempDir::write("rigset.cfg", "2 9 1 3 6 ");
+    EXPECT_EQ(runDialog({Dialog, "shot:" + screenshot("rigset-none.png"), "Return"}), 0);
+    EXPECT_EQ(TempDir::read("rigset.cfg"), "2 9 1 1 6 ");
+}
+
+// A changed choice, then "CANCEL" (backwards from the first radio group
+// past the menu button), Escape, or the close box of the title bar.
+TEST_F(RigsetDialog, LeavingWithoutOkWritesNothing) {
+    const std::vector<std::string> ways[] = {{"shift+Tab", "shift+Tab", "space"}, {"Escape"}, {"click:-27,27"}};
+    for (const std::vector<std::string>& way : ways) {
+        TempDir dir;
+        TempDir::write("rigset.cfg", "6690 2 0 0 0 ");
+        std::vector<std::string> steps = {Dialog, "Down"};
+        steps.insert(steps.end(), way.begin(), way.end());
+        EXPECT_EQ(runDialog(steps), 0) << way.back();
+        EXPECT_EQ(TempDir::read("rigset.cfg"), "6690 2 0 0 0 ") << way.back();
+    }
+}
+
 // "DEFAULT" then Escape writes nothing; "DEFAULT" then "OK" proves the
 // keys reached "DEFAULT".
 TEST_F(RigsetDialog, DefaultThenEscapeOrOk) {
