@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
+#include "BmpWriter.h"
 #include "TempDir.h"
 #include "config_tool/CommandLine.h"
 #include "config_tool/DialogChoices.h"
@@ -101,19 +103,53 @@ TEST(RigsetCommandLine, HelpNamesEveryChoiceAndText) {
     }
 }
 
+// A program run in the current directory: its exit status and what it
+// wrote on the streams the command line keeps.
+Result runProgram(const std::string& command) {
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return {-1, "", ""};
+    std::string output;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) output.append(buffer, n);
+    const int status = ::pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output, ""};
+}
+
+const std::string Rigset = "'" RIGSET_PATH "'";
+const std::string Varnak = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" VARNAK_PATH "' --headless --steps 2 2>&1";
+
 // The program itself, started with neither options nor a display.
 TEST(RigsetProgram, WithoutADisplayPointsToTheOptions) {
     TempDir dir;
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" RIGSET_PATH "' 2>&1 >/dev/null";
-    std::FILE* p = ::popen(command.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string err;
-    char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) err.append(buffer, n);
-    const int status = ::pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(err.find("cannot open the Hardware Configuration dialog"), std::string::npos) << err;
-    EXPECT_NE(err.find("rigset --print"), std::string::npos) << err;
-    EXPECT_NE(err.find("rigset --set"), std::string::npos) << err;
+    const Result run = runProgram("env -u DISPLAY -u WAYLAND_DISPLAY " + Rigset + " 2>&1 >/dev/null");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("cannot open the Hardware Configuration dialog"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("rigset --print"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("rigset --set"), std::string::npos) << run.out;
+}
+
+// Whichever program makes the file, the other one finds it under its own
+// name, and the game leaves an existing file alone.
+TEST(RigsetProgram, SettingsRoundTripWithTheGame) {
+    {
+        TempDir dir;
+        writeStartupPictures();
+        ASSERT_EQ(runProgram(Rigset + " --set 'render=Use Direct3D' 'sound=Multiple Sound Output'").status, 0);
+        ASSERT_EQ(TempDir::read("Rigset.cfg"), "32802 2 1 1 6 ");
+        const Result game = runProgram(Varnak);
+        EXPECT_EQ(game.status, 0) << game.out;
+        EXPECT_EQ(TempDir::read("Rigset.cfg"), "32802 2 1 1 6 ");
+        EXPECT_FALSE(std::filesystem::exists("rigset.cfg"));
+    }
+    {
+        TempDir dir;
+        writeStartupPictures();
+        const Result game = runProgram(Varnak);
+        ASSERT_EQ(game.status, 0) << game.out;
+        ASSERT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 0 0 ");
+        EXPECT_EQ(runProgram(Rigset + " --print").out, rigset({"--print"}).out);
+        EXPECT_EQ(runProgram(Rigset + " --set player1-keyboard=KEYPAD2 player2-keyboard=KEYPAD1").status, 0);
+        EXPECT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 2 5 ");
+        EXPECT_FALSE(std::filesystem::exists("Rigset.cfg"));
+    }
 }
