@@ -67,7 +67,10 @@ GtkWidget* dropDown(std::span<const char* const> texts) {
 void showMessage(GtkWindow* parent, GtkMessageType type, const char* title, const char* text,
                  const char* secondary = nullptr) {
     WidgetPtr box(gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                         type, GTK_BUTTONS_OK, "%s", text));
+                                         type, GTK_BUTTONS_NONE, "%s", text));
+    // Our own "OK", not GTK's stock button, so no locale renames it.
+    gtk_dialog_add_button(GTK_DIALOG(box.get()), "OK", GTK_RESPONSE_OK);
+    gtk_dialog_set_default_response(GTK_DIALOG(box.get()), GTK_RESPONSE_OK);
     if (secondary) gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(box.get()), "%s", secondary);
     gtk_window_set_title(GTK_WINDOW(box.get()), title);
     gtk_dialog_run(GTK_DIALOG(box.get()));
