@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "BmpWriter.h"
+#include "TempDir.h"
+#include "config_tool/CommandLine.h"
+#include "config_tool/DialogChoices.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result rigset(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = runCommandLine(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(RigsetCommandLine, PrintShowsTheDialogTexts) {
+    TempDir dir;
+    TempDir::write("rigset.cfg", "32770 2 0 6 3 ");
+    const Result run = rigset({"--print"});
+    EXPECT_EQ(run.status, ExitOk);
+    EXPECT_EQ(run.out,
+              "Sprite Rendering Mode (render): Use Direct3D\n"
+              "Use MMX Technology (mmx): Not Use MMX\n"
+              "FX Level (fx): (no selection)\n"
+              "Player1 Keyboard (player1-keyboard): KEYPAD2\n"
+              "Player1 Joystick (player1-joystick): JOYSTICK2\n"
+              "Player2 Keyboard (player2-keyboard): (no selection)\n"
+              "Player2 Joystick (player2-joystick): (no selection)\n"
+              "Sound Effect (sound): Multiple Sound Output\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(TempDir::read("rigset.cfg"), "32770 2 0 6 3 ");
+}
+
+TEST(RigsetCommandLine, PrintOnAMissingFileWritesTheDefaultFile) {
+    TempDir dir;
+    EXPECT_EQ(rigset({"--print"}).status, ExitOk);
+    EXPECT_EQ(TempDir::read("Rigset.cfg"), "4130 1 1 0 0 ");
+}
+
+TEST(RigsetCommandLine, Set) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* fileAfter;
+        const char* err;
+    } cases[] = {
+        {{"--set", "render=Use DDraw Blt", "fx=Use MMX"}, ExitOk, "10770 2 0 1 6 ", ""},
+        {{"--set", "RENDER=use direct3d", "mmx=use mmx", "sound=No Sound Effect"}, ExitOk, "35364 0 0 1 6 ", ""},
+        {{"--set", "player1-keyboard=KEYPAD2", "player1-joystick=JOYSTICK2", "player2-keyboard=KEYPAD1",
+          "player2-joystick=JOYSTICK1"},
+         ExitOk, "6690 2 0 6 1 ", ""},
+        // DEFAULT as the button: the whole record, music included.
+        {{"--set", "DEFAULT"}, ExitOk, "4130 1 1 1 6 ", ""},
+        {{"--set", "default", "fx=No FX"}, ExitOk, "4114 1 1 1 6 ", ""},
+        // Refused as "OK" refuses, joystick first.
+        {{"--set", "player2-joystick=JOYSTICK1", "player2-keyboard=KEYPAD1"}, ExitRefused, nullptr,
+         "Player 1 and 2 set the same Joystick!!\n"},
+        {{"--set", "player2-keyboard=KEYPAD1"}, ExitRefused, nullptr, "Player 1 and 2 set the same Keyboard!!\n"},
+        // Mistakes in the command.
+        {{"--set"}, ExitUsage, nullptr, "rigset: --set needs at least one NAME=TEXT (see rigset --help)\n"},
+        {{"--set", "fx=Use SSE"}, ExitUsage, nullptr,
+         "rigset: FX Level has no choice \"Use SSE\"; it offers \"Not Use MMX\", \"Use MMX\", \"No FX\"\n"},
+        {{"--set", "colour=blue"}, ExitUsage, nullptr, "rigset: no choice is named 'colour' (see rigset --help)\n"},
+        {{"--set", "render"}, ExitUsage, nullptr, "rigset: 'render' is not NAME=TEXT or DEFAULT (see rigset --help)\n"},
+        {{"--print", "extra"}, ExitUsage, nullptr, "rigset: unknown option or extra arguments: '--print' ... (see rigset --help)\n"},
+        {{"--frobnicate"}, ExitUsage, nullptr, "rigset: unknown option or extra arguments: '--frobnicate' (see rigset --help)\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const char* before = "6690 2 0 0 0 ";
+        TempDir::write("rigset.cfg", before);
+        const Result run = rigset(c.args);
+        const std::string what = c.args.size() > 1 ? c.args[1] : c.args[0];
+        EXPECT_EQ(run.status, c.status) << what;
+        EXPECT_EQ(TempDir::read("rigset.cfg"), c.fileAfter ? c.fileAfter : before) << what;
+        EXPECT_EQ(run.err, c.err) << what;
+        if (c.status == ExitOk) {
+            EXPECT_NE(run.out.find("Sprite Rendering Mode (render): "), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(RigsetCommandLine, HelpNamesEveryChoiceAndText) {
+    const Result run = rigset({"--help"});
+    EXPECT_EQ(run.status, ExitOk);
+    for (const ChoiceGroup& group : ChoiceGroups) {
+        EXPECT_NE(run.out.find(group.name), std::string::npos) << group.name;
+        for (const char* text : group.texts)
+            EXPECT_NE(run.out.find('"' + std::string(text) + '"'), std::string::npos) << text;
+    }
+}
+
+// A program run in the current directory: its exit status and what it
+// wrote on the streams the command line keeps.
+Result runProgram(const std::string& command) {
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return {-1, "", ""};
+    std::string output;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) output.append(buffer, n);
+    const int status = ::pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output, ""};
+}
+
+const std::string Rigset = "'" RIGSET_PATH "'";
+const std::string Varnak = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" VARNAK_PATH "' --headless --steps 2 2>&1";
+
+// The program itself, started with neither options nor a display.
+TEST(RigsetProgram, WithoutADisplayPointsToTheOptions) {
+    TempDir dir;
+    const Result run = runProgram("env -u DISPLAY -u WAYLAND_DISPLAY " + Rigset + " 2>&1 >/dev/null");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("cannot open the Hardware Configuration dialog"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("rigset --print"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("rigset --set"), std::string::npos) << run.out;
+}
+
+// Whichever program makes the file, the other one finds it under its own
+// name, and the game leaves an existing file alone.
+TEST(RigsetProgram, SettingsRoundTripWithTheGame) {
+    {
+        TempDir dir;
+        writeStartupPictures();
+        ASSERT_EQ(runProgram(Rigset + " --set 'render=Use Direct3D' 'sound=Multiple Sound Output'").status, 0);
+        ASSERT_EQ(TempDir::read("Rigset.cfg"), "32802 2 1 1 6 ");
+        const Result game = runProgram(Varnak);
+        EXPECT_EQ(game.status, 0) << game.out;
+        EXPECT_EQ(TempDir::read("Rigset.cfg"), "32802 2 1 1 6 ");
+        EXPECT_FALSE(std::filesystem::exists("rigset.cfg"));
+    }
+    {
+        TempDir dir;
+        writeStartupPictures();
+        const Result game = runProgram(Varnak);
+        ASSERT_EQ(game.status, 0) << game.out;
+        ASSERT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 0 0 ");
+        EXPECT_EQ(runProgram(Rigset + " --print").out, rigset({"--print"}).out);
+        EXPECT_EQ(runProgram(Rigset + " --set player1-keyboard=KEYPAD2 player2-keyboard=KEYPAD1").status, 0);
+        EXPECT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 2 5 ");
+        EXPECT_FALSE(std::filesystem::exists("Rigset.cfg"));
+    }
+}
