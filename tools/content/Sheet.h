@@ -1,0 +1,17 @@
+// Contact sheets: every frame of a sprite image file on one PNG.
+#pragma once
+
+#include "ContentReader.h"
+
+#include <string>
+
+namespace content {
+
+// sequenceFile may be empty; given, the derived frames the sequence file
+// builds for this sprite file are drawn in a second row per frame.
+// Returns an empty string on success, else the problem.
+std::string writeContactSheet(ContentReader& reader, const std::string& spriteFile, const std::string& sequenceFile,
+                              const std::string& pngPath);
+std::string writeContactSheet(const DecodedSprite& sprite, const SequenceRecord* recolour, const std::string& pngPath);
+
+}  // namespace content
