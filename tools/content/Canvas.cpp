@@ -32,7 +32,7 @@ Pixel readPixel(cairo_surface_t* s, int x, int y) {
 }
 
 int over(int premultiplied, int alpha, double under) {
-    return std::clamp(int(std::lround(premultiplied + (255 - alpha) * under)), 0, 255);
+    return std::clamp(int(std::lround(premultiplied + (255 - alpha) * under / 255.0)), 0, 255);
 }
 
 }  // namespace

@@ -70,8 +70,29 @@ std::string writeContactSheet(const DecodedSprite& sprite, const SequenceRecord*
     return {};
 }
 
+std::string writePicturePng(const Picture& pic, const std::string& pngPath) {
+    Canvas canvas(pic.width, pic.height);
+    cairo_surface_t* s = cairo_get_target(canvas.cr());
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            const uint32_t argb = 0xFF000000u | pic.at(x, y);
+            std::copy_n(reinterpret_cast<const unsigned char*>(&argb), 4, data + size_t(y) * size_t(stride) + size_t(x) * 4);
+        }
+    cairo_surface_mark_dirty(s);
+    if (!canvas.writePng(pngPath)) return pngPath + ": cannot write";
+    return {};
+}
+
 std::string writeContactSheet(ContentReader& reader, const std::string& spriteFile, const std::string& sequenceFile,
                               const std::string& pngPath) {
+    if (spriteFile.size() > 4 && (spriteFile.substr(spriteFile.size() - 4) == ".bmp" || spriteFile.substr(spriteFile.size() - 4) == ".BMP")) {
+        const BitmapData b = reader.readBitmap(spriteFile);
+        if (!b.error.empty()) return spriteFile + ": " + b.error;
+        return writePicturePng(b.picture, pngPath);
+    }
     const DecodedSprite sprite = reader.readSprite(spriteFile);
     if (!sprite.error.empty()) return spriteFile + ": " + sprite.error;
     std::optional<SequenceRecord> recolour;

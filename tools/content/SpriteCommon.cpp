@@ -69,7 +69,8 @@ Frame16 debrisFrame(int width, int height, Rgb hull, Rgb dark, uint32_t seed, bo
         cairo_fill_preserve(cr);
         setColour(cr, dark);
         cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
+        cairo_stroke_preserve(cr);
+        cairo_clip(cr);  // burn marks stay on the piece
         // scorch marks and glowing torn edge
         for (int i = 0; i < (heavy ? 4 : 2); ++i) {
             ellipse(cr, rng.range(-rx, rx) * 0.6, rng.range(-ry, ry) * 0.6, rx * 0.25, ry * 0.3);

@@ -1,6 +1,7 @@
 // The stage's enemies, their bullets and the item carrier.
 #include "Sprites.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -70,14 +71,21 @@ Frame16 orb(int size, double r, Rgb core, Rgb rim, double phase) {
     }, FrameStyle{110, {0.12, 0.04, 0.1}});
 }
 
+// Pops and muzzle flashes: a hot ring with sparks around it.
 Frame16 ring(int size, double r, Rgb c) {
     return drawFrame(size, size, [&](cairo_t* cr) {
+        cairo_new_path(cr);
         for (int i = 0; i < 8; ++i) {
             const double a = i * M_PI / 4;
-            ellipse(cr, std::cos(a) * r * 0.7, std::sin(a) * r * 0.7, r * 0.3, r * 0.3);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, std::cos(a) * r * 0.75, std::sin(a) * r * 0.75, std::max(1.0, r * 0.22), 0, 2 * M_PI);
         }
         radialFill(cr, 0, 0, r, {{0, rgb8(255, 255, 255)}, {1, c}});
         cairo_fill(cr);
+        cairo_arc(cr, 0, 0, r * 0.5, 0, 2 * M_PI);
+        cairo_set_line_width(cr, std::max(1.2, r * 0.25));
+        setColour(cr, mix(c, rgb8(255, 255, 255), 0.5));
+        cairo_stroke(cr);
     });
 }
 

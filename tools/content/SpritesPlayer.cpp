@@ -277,8 +277,10 @@ SequenceArt exhaust() {
                             cairo_fill(cr);
                         }), {}});
     s.frames.push_back({drawFrame(16, 16, [](cairo_t* cr) {
+                            cairo_new_path(cr);
                             for (int i = 0; i < 8; ++i) {
-                                ellipse(cr, std::cos(i * 0.8) * 4, std::sin(i * 0.8) * 4, 1.4, 1.4);
+                                cairo_new_sub_path(cr);
+                                cairo_arc(cr, std::cos(i * 0.8) * 4, std::sin(i * 0.8) * 4, 1.4, 0, 2 * M_PI);
                             }
                             setColour(cr, rgb8(140, 136, 134));
                             cairo_fill(cr);
