@@ -127,7 +127,10 @@ Bytes compose(const std::string& title, const Style& st, const std::vector<Chord
     tracks[2].program(bass, 0, st.bassProgram);
     tracks[3].program(pad, 0, st.padProgram);
     tracks[4].program(rhythm, 0, st.rhythmProgram);
-    for (int ch : {lead, bass, pad, rhythm}) tracks[size_t(ch + 1)].control(ch, 0, 7, ch == pad ? 70 : 100);
+    // mix: lead on top, the distorted rhythm well under it
+    const int volume[4] = {96, 92, 64, 60};
+    for (int ch : {lead, bass, pad, rhythm}) tracks[size_t(ch + 1)].control(ch, 0, 7, volume[ch]);
+    tracks[5].control(9, 0, 7, 90);
     tracks[1].control(lead, 0, 91, 50);
     tracks[3].control(pad, 0, 91, 70);
 
@@ -141,14 +144,14 @@ Bytes compose(const std::string& title, const Style& st, const std::vector<Chord
         const Motif& m = phraseBar == 3 ? Cadence : *motifs[(section + phraseBar) % 3];
         const int lift = phraseBar == 2 ? 1 : 0;
         for (const auto& [start, len, step] : m)
-            tracks[1].note(lead, t0 + start * Sixteenth, len * Sixteenth - 20, melodyKey(c, step + lift, 1), 96 + (start == 0 ? 12 : 0));
+            tracks[1].note(lead, t0 + start * Sixteenth, len * Sixteenth - 20, melodyKey(c, step + lift, 1), 84 + (start == 0 ? 10 : 0));
         // pad: the chord held across the bar
         for (int k : c.tones()) tracks[3].note(pad, t0, Bar - 10, k + 12, 62);
         // bass
         if (st.driving) {
             for (int e = 0; e < 8; ++e) {
                 const int key = c.root - 12 + ((e == 3 || e == 7) ? 12 : 0);
-                tracks[2].note(bass, t0 + e * Eighth, Eighth - 30, key, e % 2 ? 92 : 112);
+                tracks[2].note(bass, t0 + e * Eighth, Eighth - 30, key, e % 2 ? 80 : 96);
             }
         } else {
             tracks[2].note(bass, t0, Ppq * 2 - 40, c.root - 12, 100);
