@@ -196,15 +196,10 @@ public:
 
     CollideData readCollideInfo(const std::string& gameName) override {
         CollideData out;
-        Bytes text;
-        if (!readFile(gameName, text)) {
-            out.error = "1: cannot be opened";
-            return out;
-        }
-        const std::vector<Token> tokens = tokenize(text);
+        const std::vector<Token> tokens = infoTokens(gameName, out.error);
         Cursor c{tokens};
         int frames = 0;
-        if (!infoHeader(c, "#collideinfo", frames, out.error)) return out;
+        if (!out.error.empty() || !infoHeader(c, "#collideinfo", frames, out.error)) return out;
         std::string label;
         for (int f = 0; f < frames; ++f) {
             int count = 0;
@@ -233,15 +228,10 @@ public:
 
     SurfaceData readSurfaceInfo(const std::string& gameName) override {
         SurfaceData out;
-        Bytes text;
-        if (!readFile(gameName, text)) {
-            out.error = "1: cannot be opened";
-            return out;
-        }
-        const std::vector<Token> tokens = tokenize(text);
+        const std::vector<Token> tokens = infoTokens(gameName, out.error);
         Cursor c{tokens};
         int frames = 0;
-        if (!infoHeader(c, "#surfaceinfo", frames, out.error)) return out;
+        if (!out.error.empty() || !infoHeader(c, "#surfaceinfo", frames, out.error)) return out;
         std::string label, derivedWord, surfaceWord;
         for (int f = 0; f < frames; ++f) {
             SurfaceBlock b;
@@ -285,6 +275,15 @@ public:
     }
 
 private:
+    std::vector<Token> infoTokens(const std::string& gameName, std::string& error) {
+        Bytes text;
+        if (!readFile(gameName, text)) {
+            error = "1: cannot be opened";
+            return {};
+        }
+        return tokenize(text);
+    }
+
     bool readRecord(Cursor& c, const std::string& kind, SequenceRecord& r, std::string& error) {
         std::string word, label;
         if (!c.word(word, error, "the record kind")) return false;
