@@ -67,8 +67,10 @@ Picture farAndMiddle() {
     ridge(cr, 640, 160, {{3, 10}, {7, 6}, {13, 3}}, 180, rgb8(90, 60, 120), rgb8(70, 46, 96), 1.1);
     // middle layer: rolling hills down to the ground line
     cairo_rectangle(cr, 0, 180, 640, 160);
-    linearFill(cr, 0, 180, 0, 340, {{0, rgb8(250, 180, 110)}, {1, rgb8(200, 130, 90)}});
+    // continues the far layer's mountain foot, so the two layers meet cleanly
+    linearFill(cr, 0, 180, 0, 340, {{0, rgb8(72, 48, 98)}, {0.25, rgb8(120, 80, 110)}, {1, rgb8(150, 100, 90)}});
     cairo_fill(cr);
+    ridge(cr, 640, 200, {{2, 6}, {5, 4}}, 340, rgb8(96, 70, 110), rgb8(90, 80, 90), 1.7);
     ridge(cr, 640, 214, {{1, 12}, {3, 8}, {8, 3}}, 340, rgb8(120, 120, 90), rgb8(70, 80, 60), 0.7);
     ridge(cr, 640, 250, {{2, 12}, {4, 7}, {9, 2}}, 340, rgb8(90, 110, 70), rgb8(50, 70, 50), 2.0);
     ridge(cr, 640, 290, {{2, 9}, {5, 6}, {10, 2}}, 340, rgb8(70, 96, 56), rgb8(40, 56, 40), 0.2);
@@ -181,18 +183,17 @@ Picture frontStrip() {
     cairo_close_path(cr);
     setColour(cr, rgb8(80, 110, 50));
     cairo_fill(cr);
-    for (int i = 0; i < 34; ++i) {
+    for (int i = 0; i < 56; ++i) {
         const double x = rng.range(0, loop);
-        const int kind = rng.below(3);
+        const int kind = rng.below(4) % 3;
         for (double dx : {0.0, -loop, loop}) {
-            if (kind == 0) {  // grass tuft
+            if (kind == 0) {  // grass tuft: tapered blades
                 for (int b = -3; b <= 3; ++b) {
-                    cairo_move_to(cr, x + dx + b * 2, 60);
-                    cairo_line_to(cr, x + dx + b * 4, 60 - 10 - (3 - std::abs(b)) * 3);
+                    const double tipX = x + dx + b * 5, tipY = 60 - 14 - (3 - std::abs(b)) * 5;
+                    polygon(cr, {{x + dx + b * 2 - 2, 62}, {tipX, tipY}, {x + dx + b * 2 + 2, 62}});
+                    linearFill(cr, 0, tipY, 0, 62, {{0, rgb8(170, 200, 90)}, {1, rgb8(60, 100, 40)}});
+                    cairo_fill(cr);
                 }
-                setColour(cr, rgb8(110, 150, 60));
-                cairo_set_line_width(cr, 2);
-                cairo_stroke(cr);
             } else if (kind == 1) {  // rock
                 ellipse(cr, x + dx, 56, 14, 9);
                 radialFill(cr, x + dx - 4, 52, 16, {{0, rgb8(180, 160, 150)}, {1, rgb8(80, 64, 60)}});
@@ -257,10 +258,6 @@ Picture title() {
     duskScene(cr);
     // logo with a chrome gradient and heavy outline
     outlinedText(cr, "VARNAK", 320, 120, 120, rgb8(255, 255, 255), rgb8(60, 160, 255), Ink, 12, 600, 150);
-    cairo_save(cr);
-    cairo_translate(cr, 320, 120);
-    cairo_scale(cr, 1, 1);
-    cairo_restore(cr);
     outlinedText(cr, "TWIN STRIKE OVER THE DUSK FRONTIER", 320, 205, 18, rgb8(255, 240, 200), rgb8(255, 160, 60), Ink, 4);
     // menu plate to the right of the cursor strip
     roundedRect(cr, 222, 240, 250, 190, 10);

@@ -390,8 +390,11 @@ Frame16 carrierFront(int damage) {
         setColour(cr, rgb8(120, 230, 255));
         cairo_fill(cr);
         // dorsal gun, bomb bay and ring cannon
-        ellipse(cr, 60, -38, 9, 6);
-        metal(cr, -44, -32, rgb8(170, 176, 186));
+        ellipse(cr, 60, -36, 9, 6);
+        metal(cr, -42, -30, rgb8(170, 176, 186));
+        cairo_fill(cr);
+        cairo_rectangle(cr, 44, -38, 12, 3);
+        setColour(cr, rgb8(50, 52, 62));
         cairo_fill(cr);
         cairo_rectangle(cr, 18, 26, 24, 12);
         setColour(cr, rgb8(30, 30, 36));
