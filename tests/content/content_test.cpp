@@ -106,6 +106,13 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
         {"hold that never releases",
          [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "2400 999 1", "2400 999 2"); },
          "exceeds the 1 Cruisers and Carriers"},
+        {"Cruiser outside a hold", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "2400 999 1\n", ""); },
+         "Cruiser or Carrier outside a hold phase"},
+        {"derived frames missing",
+         [](const fs::path& d) {
+             replaceInFile(d / "sprite/stage1c.txt", "s021.spr index 21 mode derivedadd colour 65535", "s021.spr index 21 mode nothing");
+         },
+         "sequence 21 (Dart): needs derived frames"},
         {"stage that never ends", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", " 902\n", " 200 320 200\n"); },
          "never ends"},
         {"short fmt chunk",
