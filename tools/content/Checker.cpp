@@ -83,6 +83,7 @@ std::vector<std::string> checkSprites(ContentReader& reader) {
     const std::string seqFile = SequenceFileName;
     const SequenceFileData data = reader.readSequenceFile(seqFile);
     for (const std::string& prob : data.problems) p.push_back(seqFile + ":" + prob);
+    if (data.records.empty() && !data.problems.empty()) return p;  // nothing loads: one message is enough
 
     std::map<int, SequenceState> seqs;
     std::map<int, SurfaceState> surfaces;

@@ -260,6 +260,10 @@ public:
 
     BitmapData readBitmap(const std::string& gameName) override {
         BitmapData out;
+        if (!exists(gameName)) {
+            out.error = "missing";
+            return out;
+        }
         const std::unique_ptr<platform::Bitmap> bmp = platform::loadBitmapFile(dir_ + "/" + gameName);
         if (!bmp) {
             out.error = platform::lastBitmapError();
