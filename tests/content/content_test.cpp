@@ -1,0 +1,137 @@
+#include "Builder.h"
+#include "Checker.h"
+#include "Rules.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace content;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One generated folder shared by the tests; each fault test breaks a copy.
+class ContentFolder : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = new fs::path(fs::temp_directory_path() / ("varnak-content-" + std::to_string(::getpid())));
+        fs::remove_all(*root_);
+        std::string error;
+        ASSERT_TRUE(writeContent(root_->string(), buildContent(), error)) << error;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(*root_, ec);
+        delete root_;
+    }
+    static std::vector<std::string> check(const fs::path& dir) {
+        const auto reader = makeFolderReader(dir.string());
+        return checkContent(*reader);
+    }
+    static fs::path* root_;
+};
+
+fs::path* ContentFolder::root_ = nullptr;
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& x : v) s += x + "\n";
+    return s;
+}
+
+void replaceInFile(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = TempDir::read(file.string());
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    TempDir::write(file.string(), text);
+}
+
+}  // namespace
+
+TEST_F(ContentFolder, GeneratedFolderPassesCheck) {
+    EXPECT_EQ(joined(check(*root_)), "");
+}
+
+TEST_F(ContentFolder, GenerationIsDeterministic) {
+    const std::vector<OutputFile> again = buildContent();
+    size_t compared = 0;
+    for (const OutputFile& f : again) {
+        EXPECT_EQ(TempDir::read(diskPath(root_->string(), f.gameName)), f.data) << f.gameName;
+        ++compared;
+    }
+    EXPECT_GT(compared, 100u);
+}
+
+TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> breakIt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"missing frame",
+         [](const fs::path& d) {
+             const fs::path f = d / "sprite/s020.spr";
+             DecodedSprite s = decodeSpriteFile(TempDir::read(f.string()));
+             std::vector<Frame16> frames;
+             for (size_t i = 0; i + 1 < s.frames.size(); ++i) frames.push_back(s.frames[i].image);
+             TempDir::write(f.string(), encodeSpriteFile(frames));
+         },
+         "sprite\\s020.spr: frame 22: missing"},
+        {"missing box on a colliding frame",
+         [](const fs::path& d) { replaceInFile(d / "sprite/s021.col", "frame 1 1\nbox 6 4 58 20\n", "frame 1 0\n"); },
+         "sprite\\s021.spr: frame 1: collides but has no box 0"},
+        {"surface position outside its surface",
+         [](const fs::path& d) { replaceInFile(d / "sprite/s002.srf", "\nat ", "\nat 250"); },
+         "lies outside its surface"},
+        {"transparent pixel in the ground rows",
+         [](const fs::path& d) {
+             const fs::path f = d / "cg/bg_front.bmp";
+             std::string b = TempDir::read(f.string());
+             // bottom-up rows of 640 * 3 bytes: picture row 100 is file row 379
+             const size_t at = 54 + size_t(479 - 100) * 640 * 3 + 320 * 3;
+             b[at] = 0;
+             b[at + 1] = char(255);
+             b[at + 2] = 0;
+             TempDir::write(f.string(), b);
+         },
+         "transparent pixel in the ground rows"},
+        {"unknown script command",
+         [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "\n240 1 ", "\n200 77 5\n240 1 "); },
+         "stage1script.txt:2: unknown command 77"},
+        {"hold that never releases",
+         [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "2400 999 1", "2400 999 2"); },
+         "exceeds the 1 Cruisers and Carriers"},
+        {"Cruiser outside a hold", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "2400 999 1\n", ""); },
+         "Cruiser or Carrier outside a hold phase"},
+        {"derived frames missing",
+         [](const fs::path& d) {
+             replaceInFile(d / "sprite/stage1c.txt", "s021.spr index 21 mode derivedadd colour 65535", "s021.spr index 21 mode nothing");
+         },
+         "sequence 21 (Dart): needs derived frames"},
+        {"stage that never ends", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", " 902\n", " 200 320 200\n"); },
+         "never ends"},
+        {"short fmt chunk",
+         [](const fs::path& d) {
+             const fs::path f = d / "sound/5.wav";
+             std::string b = TempDir::read(f.string());
+             b[16] = 16;
+             TempDir::write(f.string(), b);
+         },
+         "sound\\5.wav: fmt chunk has 16 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path copy = root_->string() + "-broken";
+        fs::remove_all(copy);
+        fs::copy(*root_, copy, fs::copy_options::recursive);
+        c.breakIt(copy);
+        const std::string problems = joined(check(copy));
+        EXPECT_NE(problems.find(c.expected), std::string::npos) << problems;
+        fs::remove_all(copy);
+    }
+}

@@ -1,0 +1,85 @@
+#include "Formats.h"
+
+#include <gtest/gtest.h>
+
+using namespace content;
+
+namespace {
+
+Frame16 pattern(int w, int h, uint32_t seed) {
+    Frame16 f;
+    f.width = w;
+    f.height = h;
+    f.pixels.resize(size_t(w) * size_t(h));
+    f.opaque.resize(size_t(w) * size_t(h));
+    Rng rng(seed);
+    for (int y = 0; y < h; ++y) {
+        const int mode = y % 4;  // blank, solid, random, opaque only at the row end
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            f.opaque[i] = mode == 1 || (mode == 2 && rng.below(3) == 0) || (mode == 3 && x == w - 1);
+            f.pixels[i] = f.opaque[i] ? uint16_t(rng.next()) : 0;
+        }
+    }
+    return f;
+}
+
+}  // namespace
+
+TEST(SpriteCodec, FramesSurviveEncodeAndDecode) {
+    const std::vector<Frame16> frames = {pattern(1, 1, 1), pattern(1, 9, 2), pattern(17, 8, 3), pattern(128, 64, 4)};
+    const DecodedSprite back = decodeSpriteFile(encodeSpriteFile(frames));
+    ASSERT_EQ(back.error, "");
+    ASSERT_EQ(back.frames.size(), frames.size());
+    EXPECT_EQ(back.frames[0].headerWord, frames.size());
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const Frame16& a = frames[f];
+        const Frame16& b = back.frames[f].image;
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.height, b.height);
+        EXPECT_EQ(a.opaque, b.opaque) << "frame " << f;
+        for (size_t i = 0; i < a.pixels.size(); ++i)
+            if (a.opaque[i]) {
+                ASSERT_EQ(a.pixels[i], b.pixels[i]) << "frame " << f << " pixel " << i;
+            }
+    }
+}
+
+TEST(SpriteCodec, RowsFollowTheEncoderRules) {
+    Frame16 f;
+    f.width = 4;
+    f.height = 4;
+    // blank row, solid row, row ending opaque, row ending transparent
+    f.opaque = {0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0};
+    f.pixels.assign(16, 7);
+    const std::vector<uint16_t> expected = {4, 0, 0, 4, 7, 7, 7, 7, 2, 2, 7, 7, 0, 1, 7, 3, 0};
+    EXPECT_EQ(encodeRuns(f), expected);
+}
+
+TEST(SpriteCodec, BrokenRunsAreNamed) {
+    struct Case {
+        std::vector<uint16_t> runs;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{4, 1, 9}, "not followed by count 0"},
+        {{2, 3, 1, 1, 1}, "crosses the row end"},
+        {{4, 0}, "ends at row 1"},
+        {{4, 0, 4, 0, 4, 0}, "past the last row"},
+        {{0, 4, 1, 1}, "pixels missing"},
+    };
+    for (const Case& c : cases) {
+        Frame16 out;
+        const std::string error = decodeRuns(c.runs, 4, 2, out);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(SpriteCodec, KeyColoursAreNudgedAway) {
+    EXPECT_NE(to565Safe(255, 0, 255), 0xF81F);
+    EXPECT_NE(to565Safe(255, 4, 255) & 0xFFDF, 0xF81F);  // 5-5-5 drops the low green bit
+    EXPECT_NE(to565Safe(0, 255, 0), 0x07E0);
+    EXPECT_NE(to565Safe(0, 250, 0) >> 6, 0x07E0 >> 6);  // 5-5-5 green key
+    EXPECT_EQ(pictureSafe(0x00FF00) == KeyGreen, false);
+    EXPECT_EQ(pictureSafe(0x204060), 0x204060u);
+}

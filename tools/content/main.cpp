@@ -1,0 +1,60 @@
+// varnak-content: builds, checks and shows the game's content folder.
+#include "Builder.h"
+#include "Checker.h"
+#include "Sheet.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: varnak-content build DIR       write the complete content folder\n"
+                 "       varnak-content check DIR       validate a content folder\n"
+                 "       varnak-content sheet FILE OUT.png [SEQUENCEFILE]\n"
+                 "                                      contact sheet of a sprite image file\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string command = argv[1];
+    if (command == "build" && argc == 3) {
+        std::string error;
+        if (!content::writeContent(argv[2], content::buildContent(), error)) {
+            std::fprintf(stderr, "varnak-content: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (command == "check" && argc == 3) {
+        const auto reader = content::makeFolderReader(argv[2]);
+        const std::vector<std::string> problems = content::checkContent(*reader);
+        for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+        if (!problems.empty()) {
+            std::fprintf(stderr, "varnak-content: %zu problem(s) in %s\n", problems.size(), argv[2]);
+            return 1;
+        }
+        std::printf("%s: content folder is complete\n", argv[2]);
+        return 0;
+    }
+    if (command == "sheet" && (argc == 4 || argc == 5)) {
+        // The sprite file is named on disk; its folder is the reader's root.
+        const std::filesystem::path file(argv[2]);
+        const auto reader = content::makeFolderReader(file.has_parent_path() ? file.parent_path().string() : ".");
+        std::string sequence;
+        if (argc == 5) sequence = std::filesystem::relative(argv[4], file.has_parent_path() ? file.parent_path() : ".").string();
+        const std::string error = content::writeContactSheet(*reader, file.filename().string(), sequence, argv[3]);
+        if (!error.empty()) {
+            std::fprintf(stderr, "varnak-content: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    return usage();
+}
