@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "WavWriter.h"
 
 // colour(x, y) answers 0x00RRGGBB for the pixel at (x, y), y from the top.
 inline void writeBmp24(const std::string& path, int width, int height, const std::function<uint32_t(int, int)>& colour) {
@@ -43,8 +44,10 @@ inline void writeBmp24(const std::string& path, int width, int height, const std
     TempDir::write(path, file);
 }
 
-// The nine start-up pictures, in plain colours.
+// The nine start-up pictures, in plain colours, and the twenty sound
+// effects, which the start-up loads too.
 inline void writeStartupPictures() {
+    writeStartupSounds();
     writeBmp24("cg/loading.bmp", 250, 300, [](int x, int y) { return 0xC08040u + uint32_t((x + y) % 32); });
     const char* names[] = {"title", "Option", "Select", "Sel1", "Sel2", "Cursor", "Number", "clear"};
     for (const char* n : names)

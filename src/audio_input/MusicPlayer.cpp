@@ -1,9 +1,36 @@
 #include "audio_input/MusicPlayer.h"
 
-// Placeholder until the sequencer exists: no music.
-int MusicPlayer::play(const char*, int loop) {
+#include <cstdio>
+
+#include "platform/music.h"
+#include "settings/Settings.h"
+#include "shell/GameState.h"
+
+namespace {
+
+constexpr const char* PlayCommand = "play MUSIC from 0 notify";
+
+}  // namespace
+
+int MusicPlayer::play(const char* path, int loop) {
+    char command[256];
+    const int length = std::snprintf(command, sizeof command, "open %s type sequencer alias MUSIC", path);
+    if (platform::mciSendString("close all", false) != platform::MciOk) return 0;
+    // A path too long for the buffer would send a cut command: it fails
+    // like an open of a missing file.
+    if (length < 0 || size_t(length) >= sizeof command) return 0;
+    if (platform::mciSendString(command, false) != platform::MciOk) return 0;
+    if (platform::mciSendString(PlayCommand, true) != platform::MciOk) return 0;
     looping = loop;
-    return 0;
+    return 1;
 }
-int MusicPlayer::restart() { return 0; }
-int stopMusic() { return 1; }
+
+int MusicPlayer::restart() { return platform::mciSendString(PlayCommand, true) == platform::MciOk ? 1 : 0; }
+
+int stopMusic() { return platform::mciSendString("close all", false) == platform::MciOk ? 1 : 0; }
+
+int changeMusic(const char* path) {
+    stopMusic();
+    if (!game.settings || !game.settings->musicOn || !music) return 0;
+    return music->play(path, 1);
+}

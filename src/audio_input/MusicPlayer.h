@@ -17,3 +17,7 @@ public:
 
 // Closes all music: 1 when "close all" succeeded.
 int stopMusic();
+
+// The ending scene's and the stage script's music change: stopMusic, then,
+// when the settings allow music, play the piece looping. 1 when it plays.
+int changeMusic(const char* path);

@@ -1,17 +1,28 @@
-// The twenty sound effects.
+// The twenty sound effects: loaded at start, played unpositioned or panned
+// by the screen x of the object that makes them, in the settings' mode.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
 class SoundBuffer;
 }
 
-extern platform::SoundBuffer* soundTable[20];
+constexpr int SoundEffectCount = 20;
+extern platform::SoundBuffer* soundTable[SoundEffectCount];
 
-// Creates the sound device: 0 on success, -1 on failure.
+// Sound modes of the settings.
+enum : uint8_t { SoundNone = 0, SoundSingle = 1, SoundMultiple = 2 };
+
+// Creates the sound device: 0 on success, -1 on failure. Without an audio
+// device the effects are silent, and this still succeeds.
 int openSound();
-// A buffer holding the file's samples, or null.
+// Releases the device and every buffer, and empties soundTable (for tests
+// and a clean exit).
+void closeSound();
+// A buffer holding the file's samples, or null (the reason is then in
+// lastSoundError()).
 platform::SoundBuffer* loadSound(const char* path);
 // 1, or 0 when the buffer is null while effects are on.
 int playSound(platform::SoundBuffer* buffer);
@@ -19,3 +30,8 @@ int playSoundAt(platform::SoundBuffer* buffer, int x);
 // Loads "sound\\0.wav" .. "sound\\19.wav" into soundTable: 0, or -1 at the
 // first file that cannot be loaded, whose name is then in failedFile.
 int loadSoundTable(std::string& failedFile);
+// The file and reason of the last loadSound that failed.
+const std::string& lastSoundError();
+
+// (x - 320) * 28, limited to full left and full right.
+int32_t panForX(int x);

@@ -69,6 +69,29 @@ std::FILE* openFile(std::string_view gameName, const char* mode) {
     return std::fopen(resolvePath(gameName).c_str(), mode);
 }
 
+bool readFile(std::string_view gameName, std::vector<uint8_t>& out, std::string& error, size_t maxBytes) {
+    out.clear();
+    std::FILE* f = openFile(gameName, "rb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    uint8_t block[65536];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
+        if (out.size() + n > maxBytes) {
+            std::fclose(f);
+            error = "larger than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
+        out.insert(out.end(), block, block + n);
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) error = "read error";
+    return !failed;
+}
+
 bool writeFileAtomically(std::string_view gameName, std::string_view contents) {
     const std::string target = resolvePath(gameName);
     const std::string temp = target + ".tmp";

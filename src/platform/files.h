@@ -2,9 +2,11 @@
 // case-insensitive names of the original platform ("cg\\Option.bmp").
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +18,11 @@ std::string resolvePath(std::string_view gameName);
 
 // fopen through resolvePath.
 std::FILE* openFile(std::string_view gameName, const char* mode);
+
+// Reads a whole file through resolvePath; false, with the reason in error,
+// when it cannot be opened or read or is larger than maxBytes.
+bool readFile(std::string_view gameName, std::vector<uint8_t>& out, std::string& error,
+              size_t maxBytes = size_t(64) << 20);
 
 // Writes contents to a temporary file beside the target and renames it over
 // the target, so a crash or a full disk never leaves a truncated file.

@@ -1,0 +1,83 @@
+// WAV images through SDL's loader, converted to the mix format at load time
+// so nothing is decoded while playing.
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/sdl/SdlAudio.h"
+
+namespace platform::sdl {
+
+namespace {
+
+struct WaveDeleter { void operator()(Uint8* p) const { SDL_FreeWAV(p); } };
+
+}  // namespace
+
+bool decodeWave(const void* data, size_t size, int rate, uint16_t format, int channels, DecodedWave& out,
+                std::string& error) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+        error = "not a RIFF WAVE file";
+        return false;
+    }
+    if (size > size_t(INT32_MAX)) {
+        error = "file too large";
+        return false;
+    }
+    // A data chunk shorter than its header says is an error, as when the
+    // whole chunk cannot be read; a wrong RIFF size alone is tolerated.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    SDL_AudioSpec spec;
+    Uint8* raw = nullptr;
+    Uint32 rawLength = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, int(size)), 1, &spec, &raw, &rawLength)) {
+        error = SDL_GetError();
+        return false;
+    }
+    std::unique_ptr<Uint8, WaveDeleter> samples(raw);
+    if (rawLength == 0) {
+        error = "no samples in the data chunk";
+        return false;
+    }
+    const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    if (spec.freq == rate && spec.format == format && (spec.channels == channels || (spec.channels == 1 && channels == 2))) {
+        // Already in the mix format, or mono of it: copied exactly, since
+        // SDL's conversion goes through floats and may move samples by one.
+        const int sampleBytes = SDL_AUDIO_BITSIZE(format) / 8;
+        const int repeat = channels / spec.channels;
+        out.bytes.clear();
+        out.bytes.reserve(size_t(rawLength) * size_t(repeat));
+        for (Uint32 at = 0; at + Uint32(sampleBytes) <= rawLength; at += Uint32(sampleBytes))
+            for (int r = 0; r < repeat; ++r) out.bytes.insert(out.bytes.end(), raw + at, raw + at + sampleBytes);
+    } else {
+        // One conversion of the whole buffer: an audio stream would keep
+        // back its resampler's last few hundred frames.
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format, Uint8(channels), rate) < 0) {
+            error = std::string("cannot convert the samples: ") + SDL_GetError();
+            return false;
+        }
+        out.bytes.assign(raw, raw + rawLength);
+        if (cvt.needed) {
+            out.bytes.resize(size_t(rawLength) * size_t(cvt.len_mult));
+            cvt.buf = out.bytes.data();
+            cvt.len = int(rawLength);
+            if (SDL_ConvertAudio(&cvt) != 0) {
+                error = std::string("cannot convert the samples: ") + SDL_GetError();
+                return false;
+            }
+            out.bytes.resize(size_t(cvt.len_cvt));
+        }
+    }
+    const int got = int(out.bytes.size());
+    if (got < frameBytes) {
+        error = "no samples after conversion";
+        return false;
+    }
+    out.bytes.resize(size_t(got - got % frameBytes));
+    out.frames = uint32_t(out.bytes.size() / size_t(frameBytes));
+    return true;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,351 @@
+// Effects checked on what really comes out: the disk driver's file.
+#include <gtest/gtest.h>
+
+#include "AudioFixtures.h"
+
+using namespace fixtures;
+
+namespace {
+
+// Plays under the mixing lock and answers the output frame where it starts.
+template <typename F>
+uint64_t playAt(DiskAudio& audio, F play) {
+    platform::MixingLock lock(audio.device());
+    play();
+    return audio.frames();
+}
+
+// A buffer's exact output: its samples (mono 44.1 kHz, duplicated to both
+// sides) scaled by the pan law.
+std::vector<int16_t> expected(const std::vector<int16_t>& mono, int32_t pan) {
+    const platform::PanGains g = platform::panGains(pan);
+    std::vector<int16_t> out;
+    for (int16_t v : mono) {
+        out.push_back(int16_t(std::lrint(float(v) * g.left)));
+        out.push_back(int16_t(std::lrint(float(v) * g.right)));
+    }
+    return out;
+}
+
+// Output frames [from, from + n) against the expected interleaved samples.
+::testing::AssertionResult matches(const std::vector<int16_t>& out, uint64_t from, const std::vector<int16_t>& want) {
+    if (out.size() < 2 * from + want.size()) return ::testing::AssertionFailure() << "output too short";
+    for (size_t i = 0; i < want.size(); ++i)
+        if (out[2 * from + i] != want[i])
+            return ::testing::AssertionFailure() << "frame " << i / 2 << " channel " << i % 2 << ": " << out[2 * from + i]
+                                                 << " instead of " << want[i];
+    return ::testing::AssertionSuccess();
+}
+
+bool silentBetween(const std::vector<int16_t>& out, uint64_t from, uint64_t to) {
+    return peak(out, from, to, 0) == 0 && peak(out, from, to, 1) == 0;
+}
+
+const std::vector<int16_t> tone = sine(44100, 4410, {1000}, 8000);  // 0.1 s
+
+}  // namespace
+
+TEST(PanLaw, ScreenXToPan) {
+    const struct { int x; int32_t pan; } cases[] = {
+        {320, 0}, {0, -8960}, {321, 28}, {677, 9996}, {678, 10000}, {5000, 10000}, {-37, -9996}, {-38, -10000}, {-5000, -10000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(panForX(c.x), c.pan) << "x = " << c.x;
+}
+
+TEST(PanLaw, OppositeChannelAttenuatedInHundredthsOfDecibels) {
+    const struct { int32_t pan; float left, right; } cases[] = {
+        {0, 1, 1},
+        {-8960, 1, float(std::pow(10.0, -4.48))},
+        {-2000, 1, 0.1f},
+        {600, float(std::pow(10.0, -0.3)), 1},
+        {-10000, 1, 0},
+        {10000, 0, 1},
+        {-30000, 1, 0},
+    };
+    for (const auto& c : cases) {
+        const platform::PanGains g = platform::panGains(c.pan);
+        EXPECT_FLOAT_EQ(g.left, c.left) << c.pan;
+        EXPECT_FLOAT_EQ(g.right, c.right) << c.pan;
+    }
+}
+
+TEST(SoundOutput, PannedPlaysFollowThePanLawExactly) {
+    SoundGame sound(SoundSingle);
+    DiskAudio audio;
+    ASSERT_TRUE(audio.ok());
+    ASSERT_EQ(openSound(), 0);
+    ASSERT_FALSE(audio.device().silent());
+    TempDir::write("sound/0.wav", wav16(44100, tone));
+    platform::SoundBuffer* b = loadSound("sound\\0.wav");
+    ASSERT_NE(b, nullptr);
+
+    const int xs[] = {320, 0, 200, 500, 678, -38, 9999};
+    std::vector<uint64_t> starts;
+    for (int x : xs) {
+        starts.push_back(playAt(audio, [&] { EXPECT_EQ(playSoundAt(b, x), 1); }));
+        ASSERT_TRUE(audio.waitUntil(starts.back() + tone.size() + Block));
+    }
+    const auto out = audio.output();
+    for (size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_TRUE(matches(out, starts[i], expected(tone, panForX(xs[i])))) << "x = " << xs[i];
+        EXPECT_TRUE(silentBetween(out, starts[i] + tone.size(), starts[i] + tone.size() + Block)) << "x = " << xs[i];
+    }
+    // x = 0: left at full level, right 89.6 dB down (about one step).
+    EXPECT_GT(rms(out, starts[1], starts[1] + tone.size(), 0), 5000);
+    EXPECT_LE(peak(out, starts[1], starts[1] + tone.size(), 1), 1);
+    // Fully right and fully left silence the other side.
+    EXPECT_EQ(peak(out, starts[4], starts[4] + tone.size(), 0), 0);
+    EXPECT_EQ(peak(out, starts[5], starts[5] + tone.size(), 1), 0);
+}
+
+TEST(SoundOutput, SingleModeRestartsAndMultipleModeOverlaps) {
+    SoundGame sound(SoundSingle);
+    DiskAudio audio;
+    ASSERT_EQ(openSound(), 0);
+    TempDir::write("sound/0.wav", wav16(44100, tone));
+    platform::SoundBuffer* b = loadSound("sound\\0.wav");
+    ASSERT_NE(b, nullptr);
+    const uint64_t n = tone.size();
+    const uint64_t lag = 2 * Block;
+
+    // Mode 1, two plays in one step: one copy, from its start.
+    const uint64_t single = playAt(audio, [&] { playSound(b); playSound(b); });
+    ASSERT_TRUE(audio.waitUntil(single + n + Block));
+    // Mode 1, the second play later: the first is cut, the second starts over.
+    const uint64_t cutFirst = playAt(audio, [&] { playSound(b); });
+    ASSERT_TRUE(audio.waitUntil(cutFirst + lag));
+    const uint64_t cutSecond = playAt(audio, [&] { playSound(b); });
+    ASSERT_TRUE(audio.waitUntil(cutSecond + n + Block));
+
+    sound.settings().soundMode = SoundMultiple;
+    const uint64_t both = playAt(audio, [&] { playSound(b); playSound(b); });
+    ASSERT_TRUE(audio.waitUntil(both + n + Block));
+    const uint64_t overlapFirst = playAt(audio, [&] { playSound(b); });
+    ASSERT_TRUE(audio.waitUntil(overlapFirst + lag));
+    const uint64_t overlapSecond = playAt(audio, [&] { playSound(b); });
+    ASSERT_TRUE(audio.waitUntil(overlapSecond + n + Block));
+    const auto out = audio.output();
+
+    const std::vector<int16_t> once = expected(tone, 0);
+    EXPECT_TRUE(matches(out, single, once));
+    EXPECT_TRUE(silentBetween(out, single + n, single + n + Block));
+
+    const uint64_t played = cutSecond - cutFirst;
+    ASSERT_LT(played, n);
+    EXPECT_TRUE(matches(out, cutFirst, std::vector<int16_t>(once.begin(), once.begin() + 2 * played)));
+    EXPECT_TRUE(matches(out, cutSecond, once));
+    EXPECT_TRUE(silentBetween(out, cutSecond + n, cutSecond + n + Block));
+
+    std::vector<int16_t> doubled;
+    for (int16_t v : once) doubled.push_back(int16_t(2 * v));
+    EXPECT_TRUE(matches(out, both, doubled));
+
+    const uint64_t d = overlapSecond - overlapFirst;
+    std::vector<int16_t> overlap(2 * (d + n), 0);
+    for (size_t i = 0; i < once.size(); ++i) {
+        overlap[i] = int16_t(overlap[i] + once[i]);
+        overlap[2 * d + i] = int16_t(overlap[2 * d + i] + once[i]);
+    }
+    EXPECT_TRUE(matches(out, overlapFirst, overlap));
+}
+
+TEST(SoundOutput, ModeZeroPlaysNothingAndAnswersOne) {
+    SoundGame sound(SoundNone);
+    DiskAudio audio;
+    ASSERT_EQ(openSound(), 0);
+    TempDir::write("sound/0.wav", wav16(44100, tone));
+    platform::SoundBuffer* b = loadSound("sound\\0.wav");
+    ASSERT_NE(b, nullptr);
+    const uint64_t start = audio.frames();
+    EXPECT_EQ(playSound(b), 1);
+    EXPECT_EQ(playSoundAt(b, 100), 1);
+    EXPECT_EQ(playSound(nullptr), 1);
+    EXPECT_EQ(playSoundAt(nullptr, 100), 1);
+    EXPECT_EQ(audio.device().busyVoices(), 0);
+    ASSERT_TRUE(audio.waitUntil(start + tone.size() + 2 * Block));
+    const auto out = audio.output();
+    EXPECT_TRUE(silentBetween(out, 0, out.size() / 2));
+}
+
+TEST(SoundOutput, NullBufferAnswersZeroWhileEffectsAreOn) {
+    for (uint8_t mode : {SoundSingle, SoundMultiple}) {
+        SoundGame sound(mode);
+        Headless platform;
+        ASSERT_EQ(openSound(), 0);
+        EXPECT_EQ(playSound(nullptr), 0);
+        EXPECT_EQ(playSoundAt(nullptr, 320), 0);
+    }
+}
+
+TEST(SoundOutput, EndlessRapidFireKeepsDuplicatesAndVoicesBounded) {
+    SoundGame sound(SoundMultiple);
+    DiskAudio audio;
+    ASSERT_EQ(openSound(), 0);
+    TempDir::write("sound/5.wav", wav16(44100, tone));
+    platform::SoundBuffer* b = loadSound("sound\\5.wav");
+    ASSERT_NE(b, nullptr);
+    platform::SoundDevice& device = audio.device();
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(playSoundAt(b, i % 640), 1);
+        ASSERT_LE(device.duplicateCount(), platform::SoundVoices);
+        ASSERT_LE(device.busyVoices(), platform::SoundVoices);
+    }
+    EXPECT_EQ(device.busyVoices(), platform::SoundVoices);
+    // The new play always gets a voice; the oldest duplicate is the one cut.
+    platform::SoundBuffer* first = device.duplicate(*b);
+    first->play();
+    for (int i = 0; i < platform::SoundVoices - 1; ++i) {
+        platform::SoundBuffer* copy = device.duplicate(*b);
+        copy->play();
+        EXPECT_TRUE(copy->playing());
+    }
+    EXPECT_TRUE(first->playing());
+    platform::SoundBuffer* last = device.duplicate(*b);  // cuts and reclaims `first`
+    last->play();
+    EXPECT_TRUE(last->playing());
+    EXPECT_EQ(device.duplicateCount(), platform::SoundVoices);
+    // Once everything has finished, the next duplicate reclaims the rest.
+    ASSERT_TRUE(audio.waitUntil(audio.frames() + tone.size() + 2 * Block));
+    EXPECT_EQ(device.busyVoices(), 0);
+    device.duplicate(*b);
+    EXPECT_EQ(device.duplicateCount(), 1);
+}
+
+namespace {
+
+struct Variant {
+    const char* name;
+    std::string file;
+    double leftHz, rightHz;
+    double seconds;
+};
+
+std::vector<Variant> variants() {
+    const double s = 0.15;
+    auto frames = [&](uint32_t rate) { return uint32_t(rate * s); };
+    return {
+        {"8-bit mono 11025 Hz", wav({1, 1, 11025, 8, 0, {}}, pcm8(sine(11025, frames(11025), {440}, 20000))), 440, 440, s},
+        {"8-bit stereo 22050 Hz", wav({1, 2, 22050, 8, 0, {}}, pcm8(sine(22050, frames(22050), {440, 660}, 20000))), 440, 660, s},
+        {"16-bit mono 8000 Hz", wav16(8000, sine(8000, frames(8000), {440}, 12000)), 440, 440, s},
+        {"16-bit mono 22050 Hz", wav16(22050, sine(22050, frames(22050), {440}, 12000)), 440, 440, s},
+        {"16-bit stereo 48000 Hz", wav16(48000, sine(48000, frames(48000), {550, 330}, 12000), 2), 550, 330, s},
+        // The encoder fills its last block: 7 blocks of 505 samples.
+        {"IMA ADPCM mono 22050 Hz", imaAdpcm(22050, sine(22050, frames(22050), {440}, 12000)), 440, 440, 7 * 505 / 22050.0},
+    };
+}
+
+}  // namespace
+
+TEST(SoundOutput, WaveVariantsLoadAndPlayAtTheirPitch) {
+    SoundGame sound(SoundSingle);
+    DiskAudio audio;
+    ASSERT_EQ(openSound(), 0);
+    std::vector<uint64_t> starts;
+    std::vector<platform::SoundBuffer*> buffers;
+    const auto all = variants();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::string name = "sound/v" + std::to_string(i) + ".wav";
+        TempDir::write(name, all[i].file);
+        buffers.push_back(loadSound(name.c_str()));
+        ASSERT_NE(buffers.back(), nullptr) << all[i].name << ": " << lastSoundError();
+        EXPECT_NEAR(buffers.back()->frames(), all[i].seconds * Rate, 0.01 * Rate) << all[i].name;
+    }
+    std::vector<uint32_t> lengths;
+    for (platform::SoundBuffer* b : buffers) {
+        starts.push_back(playAt(audio, [&] { playSound(b); }));
+        lengths.push_back(b->frames());
+        ASSERT_TRUE(audio.waitUntil(starts.back() + b->frames() + Block));
+    }
+    const auto out = audio.output();  // releases the buffers
+    for (size_t i = 0; i < all.size(); ++i) {
+        const uint64_t from = starts[i] + 200, to = starts[i] + uint64_t(0.15 * Rate) - 200;
+        EXPECT_NEAR(pitch(out, from, to, 0), all[i].leftHz, 2.0) << all[i].name;
+        EXPECT_NEAR(pitch(out, from, to, 1), all[i].rightHz, 2.0) << all[i].name;
+        EXPECT_GT(rms(out, from, to, 0), 3000) << all[i].name;
+    }
+}
+
+TEST(SoundLoading, MissingOrMalformedFilesGiveNull) {
+    const std::string good = pcm16(sine(22050, 200, {440}, 1000));
+    std::string truncated = wav16(22050, sine(22050, 200, {440}, 1000));
+    truncated.resize(truncated.size() - 100);
+    const struct { const char* what; std::string contents; } cases[] = {
+        {"empty file", ""},
+        {"text", "this is not a sound\n"},
+        {"RIFF of another form", chunk("RIFF", "AVI " + chunk("data", good))},
+        {"no fmt chunk", riff(chunk("data", good))},
+        {"no data chunk", riff(fmtChunk({1, 1, 22050, 16, 0, {}}))},
+        {"data chunk cut short", truncated},
+        {"empty data chunk", wav16(22050, {})},
+        {"unknown encoding", wav({0x55, 1, 22050, 16, 0, {}}, good)},
+        {"zero channels", wav({1, 0, 22050, 16, 2, {}}, good)},
+        {"12-bit samples", wav({1, 1, 22050, 12, 2, {}}, good)},
+    };
+    SoundGame sound;
+    Headless platform;
+    TempDir dir;
+    ASSERT_EQ(openSound(), 0);
+    for (const auto& c : cases) {
+        TempDir::write("sound/bad.wav", c.contents);
+        EXPECT_EQ(loadSound("sound\\bad.wav"), nullptr) << c.what;
+        EXPECT_EQ(lastSoundError().rfind("sound\\bad.wav: ", 0), 0u) << c.what << ": " << lastSoundError();
+    }
+    EXPECT_EQ(loadSound("sound\\missing.wav"), nullptr);
+    EXPECT_NE(lastSoundError().find("sound\\missing.wav"), std::string::npos);
+    TempDir::write("sound/good.wav", wav16(22050, sine(22050, 200, {440}, 1000)));
+    EXPECT_NE(loadSound("sound\\good.wav"), nullptr);
+}
+
+TEST(SoundLoading, TableStopsAtTheFirstMissingEffect) {
+    SoundGame sound;
+    Headless platform;
+    TempDir dir;
+    ASSERT_EQ(openSound(), 0);
+    const std::string file = wav16(22050, sine(22050, 300, {440}, 1000));
+    for (int n = 0; n < SoundEffectCount; ++n)
+        if (n != 7 && n != 12) TempDir::write(n == 3 ? "sound/3.WAV" : "sound/" + std::to_string(n) + ".wav", file);
+    std::string failed;
+    EXPECT_EQ(loadSoundTable(failed), -1);
+    EXPECT_EQ(failed, "sound\\7.wav");
+    for (int n = 0; n < 7; ++n) EXPECT_NE(soundTable[n], nullptr) << n;
+
+    TempDir::write("sound/7.wav", file);
+    TempDir::write("sound/12.wav", file);
+    failed.clear();
+    EXPECT_EQ(loadSoundTable(failed), 0);
+    EXPECT_TRUE(failed.empty());
+    for (auto* b : soundTable) EXPECT_NE(b, nullptr);
+}
+
+TEST(SoundDevice, HeadlessIsSilentWithoutAMessage) {
+    SoundGame sound;
+    Headless platform;
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(openSound(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(game.directSound->silent());
+    EXPECT_EQ(game.soundAvailable, 1);
+}
+
+TEST(SoundDevice, NoAudioDeviceFallsBackToSilenceAndSaysSoOnce) {
+    SoundGame sound;
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    platform::PlatformOptions options;
+    options.fullscreen = false;
+    platform::PlatformSession session(options);
+    ASSERT_TRUE(session.ok());
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(openSound(), 0);
+    ASSERT_EQ(openSound(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(game.directSound->silent());
+    EXPECT_NE(said.find("no audio device"), std::string::npos) << said;
+    EXPECT_EQ(said.find("no audio device"), said.rfind("no audio device")) << said;
+    // The game still loads and "plays" its effects.
+    TempDir dir;
+    TempDir::write("sound/0.wav", wav16(44100, tone));
+    platform::SoundBuffer* b = loadSound("sound\\0.wav");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(playSoundAt(b, 10), 1);
+}
