@@ -95,28 +95,51 @@ TEST(MusicOutput, PieceSoundsAndRestartsPromptlyAtItsEnd) {
     EXPECT_NEAR(again, first, 0.35 * first);
 }
 
-TEST(MusicOutput, StopMusicStopsWithoutARestart) {
+namespace {
+
+// Starts the piece, lets a third of it play, then runs the action under
+// the mixing lock; answers the messages seen in the two piece-lengths after,
+// with the output, and where it started and was interrupted.
+template <typename Action>
+void interruptPiece(Action action, std::vector<Notified>& seen, std::vector<int16_t>& out, uint64_t& start,
+                    uint64_t& interrupted) {
     DiskAudio audio;
     MusicGame musicGame;
     ASSERT_EQ(openSound(), 0);
     ASSERT_EQ(musicGame.player().play("music\\test.mid", 1), 1);
-    const uint64_t start = audio.frames();
+    start = audio.frames();
     ASSERT_TRUE(audio.waitUntil(start + PieceFrames / 3));
-    uint64_t stopped;
     {
         platform::MixingLock lock(audio.device());
-        EXPECT_EQ(stopMusic(), 1);
-        stopped = audio.frames();
+        action(musicGame.player());
+        interrupted = audio.frames();
     }
     EXPECT_EQ(musicGame.player().looping, 1);
     EXPECT_FALSE(platform::musicOpen());
     EXPECT_FALSE(platform::musicPlaying());
-    const auto seen = musicGame.runUntil(audio, stopped + 2 * PieceFrames);
+    seen = musicGame.runUntil(audio, interrupted + 2 * PieceFrames);
+    out = audio.output();
     EXPECT_EQ(countCode(seen, platform::MciNotifySuccessful), 0);
+    EXPECT_GT(rms(out, start, interrupted, 0), 300);
+    EXPECT_EQ(peak(out, interrupted, interrupted + 2 * PieceFrames, 0), 0);
+}
+
+}  // namespace
+
+TEST(MusicOutput, StopMusicStopsWithoutARestart) {
+    std::vector<Notified> seen;
+    std::vector<int16_t> out;
+    uint64_t start = 0, stopped = 0;
+    interruptPiece([](MusicPlayer&) { EXPECT_EQ(stopMusic(), 1); }, seen, out, start, stopped);
     EXPECT_EQ(countCode(seen, platform::MciNotifyAborted), 1);
-    const auto out = audio.output();
-    EXPECT_GT(rms(out, start, stopped, 0), 300);
-    EXPECT_EQ(peak(out, stopped, stopped + 2 * PieceFrames, 0), 0);
+}
+
+TEST(MusicOutput, FailingOpenAfterCloseLeavesNothingPlaying) {
+    std::vector<Notified> seen;
+    std::vector<int16_t> out;
+    uint64_t start = 0, failed = 0;
+    interruptPiece([](MusicPlayer& player) { EXPECT_EQ(player.play("music\\missing.mid", 1), 0); }, seen, out, start,
+                   failed);
 }
 
 TEST(MusicOutput, MusicOffOpensNothing) {
@@ -136,27 +159,6 @@ TEST(MusicOutput, MusicOffOpensNothing) {
     EXPECT_EQ(changeMusic("music\\test.mid"), 1);
     EXPECT_TRUE(platform::musicOpen());
     EXPECT_EQ(musicGame.player().looping, 1);
-}
-
-TEST(MusicOutput, FailingOpenAfterCloseLeavesNothingPlaying) {
-    DiskAudio audio;
-    MusicGame musicGame;
-    ASSERT_EQ(openSound(), 0);
-    ASSERT_EQ(musicGame.player().play("music\\test.mid", 1), 1);
-    const uint64_t start = audio.frames();
-    ASSERT_TRUE(audio.waitUntil(start + PieceFrames / 3));
-    uint64_t failed;
-    {
-        platform::MixingLock lock(audio.device());
-        EXPECT_EQ(musicGame.player().play("music\\missing.mid", 1), 0);
-        failed = audio.frames();
-    }
-    EXPECT_FALSE(platform::musicOpen());
-    EXPECT_FALSE(platform::musicPlaying());
-    const auto seen = musicGame.runUntil(audio, failed + 2 * PieceFrames);
-    EXPECT_EQ(countCode(seen, platform::MciNotifySuccessful), 0);
-    const auto out = audio.output();
-    EXPECT_EQ(peak(out, failed, failed + 2 * PieceFrames, 0), 0);
 }
 
 TEST(Sequencer, AcceptsExactlyTheThreeCommands) {

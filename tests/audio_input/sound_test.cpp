@@ -43,6 +43,24 @@ bool silentBetween(const std::vector<int16_t>& out, uint64_t from, uint64_t to) 
 
 const std::vector<int16_t> tone = sine(44100, 4410, {1000}, 8000);  // 0.1 s
 
+// A real device with the tone loaded as effect 0.
+class ToneOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(audio.ok());
+        ASSERT_EQ(openSound(), 0);
+        ASSERT_FALSE(audio.device().silent());
+        TempDir::write("sound/0.wav", wav16(44100, tone));
+        b = loadSound("sound\\0.wav");
+        ASSERT_NE(b, nullptr) << lastSoundError();
+    }
+    void setMode(uint8_t mode) { sound.settings().soundMode = mode; }
+
+    SoundGame sound;
+    DiskAudio audio;
+    platform::SoundBuffer* b = nullptr;
+};
+
 }  // namespace
 
 TEST(PanLaw, ScreenXToPan) {
@@ -69,15 +87,7 @@ TEST(PanLaw, OppositeChannelAttenuatedInHundredthsOfDecibels) {
     }
 }
 
-TEST(SoundOutput, PannedPlaysFollowThePanLawExactly) {
-    SoundGame sound(SoundSingle);
-    DiskAudio audio;
-    ASSERT_TRUE(audio.ok());
-    ASSERT_EQ(openSound(), 0);
-    ASSERT_FALSE(audio.device().silent());
-    TempDir::write("sound/0.wav", wav16(44100, tone));
-    platform::SoundBuffer* b = loadSound("sound\\0.wav");
-    ASSERT_NE(b, nullptr);
+TEST_F(ToneOnDisk, PannedPlaysFollowThePanLawExactly) {
 
     const int xs[] = {320, 0, 200, 500, 678, -38, 9999};
     std::vector<uint64_t> starts;
@@ -98,13 +108,7 @@ TEST(SoundOutput, PannedPlaysFollowThePanLawExactly) {
     EXPECT_EQ(peak(out, starts[5], starts[5] + tone.size(), 1), 0);
 }
 
-TEST(SoundOutput, SingleModeRestartsAndMultipleModeOverlaps) {
-    SoundGame sound(SoundSingle);
-    DiskAudio audio;
-    ASSERT_EQ(openSound(), 0);
-    TempDir::write("sound/0.wav", wav16(44100, tone));
-    platform::SoundBuffer* b = loadSound("sound\\0.wav");
-    ASSERT_NE(b, nullptr);
+TEST_F(ToneOnDisk, SingleModeRestartsAndMultipleModeOverlaps) {
     const uint64_t n = tone.size();
     const uint64_t lag = 2 * Block;
 
@@ -117,7 +121,7 @@ TEST(SoundOutput, SingleModeRestartsAndMultipleModeOverlaps) {
     const uint64_t cutSecond = playAt(audio, [&] { playSound(b); });
     ASSERT_TRUE(audio.waitUntil(cutSecond + n + Block));
 
-    sound.settings().soundMode = SoundMultiple;
+    setMode(SoundMultiple);
     const uint64_t both = playAt(audio, [&] { playSound(b); playSound(b); });
     ASSERT_TRUE(audio.waitUntil(both + n + Block));
     const uint64_t overlapFirst = playAt(audio, [&] { playSound(b); });
@@ -149,13 +153,8 @@ TEST(SoundOutput, SingleModeRestartsAndMultipleModeOverlaps) {
     EXPECT_TRUE(matches(out, overlapFirst, overlap));
 }
 
-TEST(SoundOutput, ModeZeroPlaysNothingAndAnswersOne) {
-    SoundGame sound(SoundNone);
-    DiskAudio audio;
-    ASSERT_EQ(openSound(), 0);
-    TempDir::write("sound/0.wav", wav16(44100, tone));
-    platform::SoundBuffer* b = loadSound("sound\\0.wav");
-    ASSERT_NE(b, nullptr);
+TEST_F(ToneOnDisk, ModeZeroPlaysNothingAndAnswersOne) {
+    setMode(SoundNone);
     const uint64_t start = audio.frames();
     EXPECT_EQ(playSound(b), 1);
     EXPECT_EQ(playSoundAt(b, 100), 1);
@@ -177,13 +176,8 @@ TEST(SoundOutput, NullBufferAnswersZeroWhileEffectsAreOn) {
     }
 }
 
-TEST(SoundOutput, EndlessRapidFireKeepsDuplicatesAndVoicesBounded) {
-    SoundGame sound(SoundMultiple);
-    DiskAudio audio;
-    ASSERT_EQ(openSound(), 0);
-    TempDir::write("sound/5.wav", wav16(44100, tone));
-    platform::SoundBuffer* b = loadSound("sound\\5.wav");
-    ASSERT_NE(b, nullptr);
+TEST_F(ToneOnDisk, EndlessRapidFireKeepsDuplicatesAndVoicesBounded) {
+    setMode(SoundMultiple);
     platform::SoundDevice& device = audio.device();
     for (int i = 0; i < 5000; ++i) {
         ASSERT_EQ(playSoundAt(b, i % 640), 1);

@@ -30,9 +30,17 @@ constexpr const char* SoundFonts[] = {
     "/usr/share/soundfonts/default.sf2",
 };
 
-struct MusicDeleter { void operator()(Mix_Music* m) const { Mix_FreeMusic(m); } };
+// Freed by closeMusic, which the device calls before the mixer closes. Not
+// a smart pointer: a static destructor at exit could run after the device's
+// and free it twice.
+Mix_Music* current = nullptr;
 
-std::unique_ptr<Mix_Music, MusicDeleter> current;
+void freeCurrent() {
+    if (!current) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(current);
+    current = nullptr;
+}
 
 // Shared with the audio thread, under its lock.
 struct Clock {
@@ -94,7 +102,7 @@ bool loadMusic(const std::vector<uint8_t>& bytes, double seconds) {
     pieceFrames = 0;
     if (!mixerOpen() || !soundFontReady()) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    current.reset(Mix_LoadMUSType_RW(rw, MUS_MID, 1));
+    current = Mix_LoadMUSType_RW(rw, MUS_MID, 1);
     if (!current) {
         static bool told = false;
         if (!told) std::fprintf(stderr, "Varnak: the MIDI sequencer cannot play (%s); music is silent\n", Mix_GetError());
@@ -115,16 +123,13 @@ void playMusic(bool notify) {
     }
     lockAudio();
     Mix_HaltMusic();
-    if (Mix_PlayMusic(current.get(), 0) == 0) musicClock = {true, notify, 0, pieceFrames};
+    if (Mix_PlayMusic(current, 0) == 0) musicClock = {true, notify, 0, pieceFrames};
     unlockAudio();
 }
 
 void closeMusic() {
     cancelNotify(MciNotifyAborted);
-    if (current) {
-        Mix_HaltMusic();
-        current.reset();
-    }
+    freeCurrent();
 }
 
 void closeMusicForDevice() {
@@ -132,10 +137,7 @@ void closeMusicForDevice() {
     lockAudio();
     musicClock.running = false;
     unlockAudio();
-    if (current) {
-        Mix_HaltMusic();
-        current.reset();
-    }
+    freeCurrent();
     setMusicHook(nullptr);
 }
 
