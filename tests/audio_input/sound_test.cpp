@@ -263,6 +263,10 @@ TEST(SoundLoading, MissingOrMalformedFilesGiveNull) {
     const std::string good = pcm16(sine(22050, 200, {440}, 1000));
     std::string truncated = wav16(22050, sine(22050, 200, {440}, 1000));
     truncated.resize(truncated.size() - 100);
+    // Chunks are looked for inside the RIFF chunk only.
+    std::string shortRiff = wav16(22050, sine(22050, 200, {440}, 1000));
+    shortRiff[4] = '\x1C';
+    shortRiff[5] = shortRiff[6] = shortRiff[7] = '\0';
     const struct { const char* what; std::string contents; } cases[] = {
         {"empty file", ""},
         {"text", "this is not a sound\n"},
@@ -270,6 +274,7 @@ TEST(SoundLoading, MissingOrMalformedFilesGiveNull) {
         {"no fmt chunk", riff(chunk("data", good))},
         {"no data chunk", riff(fmtChunk({1, 1, 22050, 16, 0, {}}))},
         {"data chunk cut short", truncated},
+        {"RIFF chunk ends before the data chunk", shortRiff},
         {"empty data chunk", wav16(22050, {})},
         {"unknown encoding", wav({0x55, 1, 22050, 16, 0, {}}, good)},
         {"zero channels", wav({1, 0, 22050, 16, 2, {}}, good)},
@@ -287,7 +292,7 @@ TEST(SoundLoading, MissingOrMalformedFilesGiveNull) {
     EXPECT_EQ(loadSound("sound\\missing.wav"), nullptr);
     EXPECT_NE(lastSoundError().find("sound\\missing.wav"), std::string::npos);
     TempDir::write("sound/good.wav", wav16(22050, sine(22050, 200, {440}, 1000)));
-    EXPECT_NE(loadSound("sound\\good.wav"), nullptr);
+    EXPECT_NE(loadSound("sound\\good.wav"), nullptr) << lastSoundError();
 }
 
 TEST(SoundLoading, TableStopsAtTheFirstMissingEffect) {

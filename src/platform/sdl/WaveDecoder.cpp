@@ -26,7 +26,8 @@ bool decodeWave(const void* data, size_t size, int rate, uint16_t format, int ch
         return false;
     }
     // A data chunk shorter than its header says is an error, as when the
-    // whole chunk cannot be read; a wrong RIFF size alone is tolerated.
+    // whole chunk cannot be read. Chunks are searched for inside the RIFF
+    // chunk's stated size (SDL's default).
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     SDL_AudioSpec spec;
     Uint8* raw = nullptr;
