@@ -46,7 +46,7 @@ inline void writeBmp24(const std::string& path, int width, int height, const std
 
 // The nine start-up pictures, in plain colours, and the twenty sound
 // effects, which the start-up loads too.
-inline void writeStartupPictures() {
+inline void writeStartupContent() {
     writeStartupSounds();
     writeBmp24("cg/loading.bmp", 250, 300, [](int x, int y) { return 0xC08040u + uint32_t((x + y) % 32); });
     const char* names[] = {"title", "Option", "Select", "Sel1", "Sel2", "Cursor", "Number", "clear"};

@@ -98,7 +98,7 @@ int createGame(std::string& error) {
 
     std::string failed;
     if (loadSoundTable(failed) != 0) {
-        error = "cannot load the sound effect " + failed;
+        error = "cannot load the sound effect " + failed + " (" + lastSoundError() + ")";
         return -1;
     }
     return 0;

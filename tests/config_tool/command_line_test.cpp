@@ -133,7 +133,7 @@ TEST(RigsetProgram, WithoutADisplayPointsToTheOptions) {
 TEST(RigsetProgram, SettingsRoundTripWithTheGame) {
     {
         TempDir dir;
-        writeStartupPictures();
+        writeStartupContent();
         ASSERT_EQ(runProgram(Rigset + " --set 'render=Use Direct3D' 'sound=Multiple Sound Output'").status, 0);
         ASSERT_EQ(TempDir::read("Rigset.cfg"), "32802 2 1 1 6 ");
         const Result game = runProgram(Varnak);
@@ -143,7 +143,7 @@ TEST(RigsetProgram, SettingsRoundTripWithTheGame) {
     }
     {
         TempDir dir;
-        writeStartupPictures();
+        writeStartupContent();
         const Result game = runProgram(Varnak);
         ASSERT_EQ(game.status, 0) << game.out;
         ASSERT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 0 0 ");

@@ -38,7 +38,7 @@ TEST(StartUp, AMissingPictureEndsTheGameWithAMessageNamingIt) {
     const char* pictures[] = {"loading", "title", "Option", "Select", "Sel1", "Sel2", "Cursor", "Number", "clear"};
     for (const char* missing : pictures) {
         TempDir dir;
-        writeStartupPictures();
+        writeStartupContent();
         std::filesystem::remove(std::string("cg/") + missing + ".bmp");
         const RunResult r = runGame("--headless --steps 1");
         EXPECT_NE(r.status, 0) << missing;
@@ -47,9 +47,26 @@ TEST(StartUp, AMissingPictureEndsTheGameWithAMessageNamingIt) {
     }
 }
 
+TEST(StartUp, AMissingOrBrokenSoundEffectEndsTheGame) {
+    for (const char* effect : {"0", "9", "19"}) {
+        TempDir dir;
+        writeStartupContent();
+        std::filesystem::remove(std::string("sound/") + effect + ".wav");
+        const RunResult r = runGame("--headless --steps 1");
+        EXPECT_NE(r.status, 0) << effect;
+        EXPECT_NE(r.output.find(std::string("sound\\") + effect + ".wav"), std::string::npos) << r.output;
+    }
+    TempDir dir;
+    writeStartupContent();
+    TempDir::write("sound/7.wav", "RIFF junk");
+    const RunResult r = runGame("--headless --steps 1");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("sound\\7.wav"), std::string::npos) << r.output;
+}
+
 TEST(StartUp, AScriptedRunStartsWritesTheDefaultSettingsAndEndsCleanly) {
     TempDir dir;
-    writeStartupPictures();
+    writeStartupContent();
     const RunResult r = runGame("--headless --steps 30 --trace trace.jsonl");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 0 0 ");
@@ -61,7 +78,7 @@ TEST(StartUp, AScriptedRunStartsWritesTheDefaultSettingsAndEndsCleanly) {
 
 TEST(StartUp, BadCommandLinesAndKeyFilesAreRefused) {
     TempDir dir;
-    writeStartupPictures();
+    writeStartupContent();
     TempDir::write("bad.keys", "0 Enter\n10 Bogus\n");
     struct Case {
         const char* arguments;
@@ -229,7 +246,7 @@ TEST_F(FrameTickTest, DrawingRateKeysChangeOnlyTheFrames) {
 
 TEST(ScriptedGame, ShowsTheLoadingScreenFadingInAndTheFpsText) {
     TempDir dir;
-    writeStartupPictures();
+    writeStartupContent();
     resetGameState();
     platform::PlatformOptions o;
     o.headless = true;

@@ -3,6 +3,6 @@
 #include "BmpWriter.h"
 
 int main() {
-    writeStartupPictures();
+    writeStartupContent();
     return 0;
 }
