@@ -71,6 +71,12 @@ struct D3DDeviceDescription {
     std::string name;
 };
 
+// Render states of the context's device that sprite drawing reads
+// (sprite_renderer.h).
+struct D3DRenderStates {
+    bool alphaBlendEnable = false, colorKeyEnable = false, zEnable = true, linearFilter = false;
+};
+
 class D3DXContext {
 public:
     D3DXContext(std::unique_ptr<Display> display) : display_(std::move(display)) {}
@@ -83,6 +89,7 @@ public:
     // Shows the back buffer. flags are reserved (0).
     int updateFrame(uint32_t flags);
     bool inScene() const { return inScene_; }
+    D3DRenderStates renderStates;
 
 private:
     std::unique_ptr<Display> display_;

@@ -12,7 +12,8 @@ namespace platform {
 
 enum class PixelLayout { Rgb565, Rgb555 };
 
-enum class SurfaceKind { SystemMemory, Video };
+// Texture: a surface the D3DX-like sprite renderer draws from.
+enum class SurfaceKind { SystemMemory, Video, Texture };
 
 struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;

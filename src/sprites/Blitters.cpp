@@ -1,0 +1,192 @@
+#include "sprites/Blitters.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/display.h"
+#include "sprites/AlphaBlend.h"
+#include "sprites/BlitWalkers.h"
+#include "sprites/PixelOps.h"
+
+namespace {
+
+using platform::ScreenHeight;
+using platform::ScreenWidth;
+
+BlitTarget screen(uint16_t* pixels, int32_t pitch) { return {pixels, pitch, ScreenWidth, ScreenHeight}; }
+
+// The entry bounds differ slightly between members; each keeps its own.
+constexpr EntryBound bound639{639, 479};
+constexpr EntryBound bound639x480{639, 480};
+constexpr EntryBound bound640{640, 480};
+
+template <class L>
+inline void halfPairs(uint16_t* dst, const uint16_t* src, int32_t n) {
+    int32_t i = 0;
+    if (n & 1) {
+        dst[0] = halfPixel<L>(dst[0], src[0]);
+        i = 1;
+    }
+    constexpr uint32_t m = L::halfMask32 >> 1;
+    for (; i < n; i += 2) {
+        uint32_t d, s;
+        std::memcpy(&d, dst + i, 4);
+        std::memcpy(&s, src + i, 4);
+        const uint32_t r = ((d >> 1) & m) + ((s >> 1) & m);
+        std::memcpy(dst + i, &r, 4);
+    }
+}
+
+template <class L>
+inline void halfVector(uint16_t* dst, const uint16_t* src, int32_t n) {
+#if defined(__SSE2__)
+    // Each channel's lowest bit is cleared before the shift, so a 16-bit
+    // lane shift and add equal the word-wide ones: no carry crosses a lane.
+    const __m128i mask = _mm_set1_epi16(short(L::halfMask));
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i d = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)), mask);
+        const __m128i s = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), mask);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi16(_mm_srli_epi16(d, 1), _mm_srli_epi16(s, 1)));
+    }
+    if (i < n) halfPairs<L>(dst + i, src + i, n - i);
+#else
+    halfPairs<L>(dst, src, n);
+#endif
+}
+
+inline void copyRun(uint16_t* dst, const uint16_t* src, int32_t n) { std::memcpy(dst, src, size_t(n) * 2); }
+
+template <class L>
+void runHalf(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch) {
+    walkRuns(left, top, f, screen(pixels, pitch), bound639, halfPairs<L>);
+}
+
+template <class L>
+void runHalfVector(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch) {
+    walkRuns(left, top, f, screen(pixels, pitch), bound639x480, halfVector<L>);
+}
+
+template <class L>
+void runScreen(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch) {
+    walkRuns(left, top, f, screen(pixels, pitch), bound639x480, [](uint16_t* d, const uint16_t* s, int32_t n) {
+        for (int32_t k = 0; k < n; ++k) d[k] = screenPixel<L>(d[k], s[k]);
+    });
+}
+
+template <class L>
+void runTint(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch, uint16_t c,
+             EntryBound bound) {
+    walkRuns(left, top, f, screen(pixels, pitch), bound, [c](uint16_t* d, const uint16_t* s, int32_t n) {
+        for (int32_t k = 0; k < n; ++k) d[k] = tintPixel<L>(s[k], c);
+    });
+}
+
+template <class L>
+void runAlpha(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch, int32_t level) {
+    walkRuns(left, top, f, screen(pixels, pitch), bound639, [level](uint16_t* d, const uint16_t* s, int32_t n) {
+        blendRowAlpha(d, s, n, level, L::is555);
+    });
+}
+
+template <class Op>
+void stretch(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch, int32_t tw, int32_t th,
+             const EntryBound* bound, Op op) {
+    walkStretch(left, top, f, tw, th, screen(pixels, pitch), bound, op);
+}
+
+}  // namespace
+
+void blitCopy(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch) {
+    walkRuns(left, top, f, screen(pixels, pitch), bound639, copyRun);
+}
+
+void blitCopyInto(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch, int32_t width,
+                  int32_t height) {
+    walkRuns(left, top, f, BlitTarget{pixels, pitch, width, height}, EntryBound{width, height}, copyRun);
+}
+
+void blitHalf565(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch) { runHalf<Layout565>(l, t, f, p, pitch); }
+void blitHalf555(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch) { runHalf<Layout555>(l, t, f, p, pitch); }
+void blitHalfMmx565(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch) {
+    runHalfVector<Layout565>(l, t, f, p, pitch);
+}
+void blitHalfMmx555(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch) {
+    runHalfVector<Layout555>(l, t, f, p, pitch);
+}
+void blitScreen565(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch) { runScreen<Layout565>(l, t, f, p, pitch); }
+void blitScreen555(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch) { runScreen<Layout555>(l, t, f, p, pitch); }
+
+void blitFill(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch, uint16_t c) {
+    walkRuns(left, top, f, screen(pixels, pitch), bound639,
+             [c](uint16_t* d, const uint16_t*, int32_t n) { std::fill_n(d, n, c); });
+}
+
+void blitTint565(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, uint16_t c) {
+    runTint<Layout565>(l, t, f, p, pitch, c, bound640);
+}
+void blitTint555(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, uint16_t c) {
+    runTint<Layout555>(l, t, f, p, pitch, c, bound639);
+}
+void blitAlpha565(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, int32_t level) {
+    runAlpha<Layout565>(l, t, f, p, pitch, level);
+}
+void blitAlpha555(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, int32_t level) {
+    runAlpha<Layout555>(l, t, f, p, pitch, level);
+}
+
+void stretchCopy(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, int32_t tw, int32_t th) {
+    stretch(l, t, f, p, pitch, tw, th, &bound639, [](uint16_t& d, uint16_t s) { d = s; });
+}
+void stretchHalf565(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, int32_t tw, int32_t th) {
+    stretch(l, t, f, p, pitch, tw, th, &bound639, [](uint16_t& d, uint16_t s) { d = halfPixel<Layout565>(d, s); });
+}
+void stretchHalf555(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, int32_t tw, int32_t th) {
+    stretch(l, t, f, p, pitch, tw, th, &bound639, [](uint16_t& d, uint16_t s) { d = halfPixel<Layout555>(d, s); });
+}
+void stretchScreen565(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, int32_t tw, int32_t th) {
+    stretch(l, t, f, p, pitch, tw, th, nullptr, [](uint16_t& d, uint16_t s) { d = screenPixel<Layout565>(d, s); });
+}
+void stretchScreen555(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, int32_t tw, int32_t th) {
+    stretch(l, t, f, p, pitch, tw, th, nullptr, [](uint16_t& d, uint16_t s) { d = screenPixel<Layout555>(d, s); });
+}
+void stretchFill(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, int32_t tw, int32_t th,
+                 uint16_t c) {
+    stretch(l, t, f, p, pitch, tw, th, &bound639, [c](uint16_t& d, uint16_t) { d = c; });
+}
+void stretchTint565(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, int32_t tw, int32_t th,
+                    uint16_t c) {
+    stretch(l, t, f, p, pitch, tw, th, &bound639, [c](uint16_t& d, uint16_t s) { d = tintPixel<Layout565>(s, c); });
+}
+void stretchTint555(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, int32_t tw, int32_t th,
+                    uint16_t c) {
+    stretch(l, t, f, p, pitch, tw, th, &bound639, [c](uint16_t& d, uint16_t s) { d = tintPixel<Layout555>(s, c); });
+}
+void stretchAlpha565(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, int32_t tw, int32_t th,
+                     int32_t level) {
+    if (level <= 0) return;
+    stretch(l, t, f, p, pitch, tw, th, &bound639,
+            [level](uint16_t& d, uint16_t s) { d = alphaPixel<Layout565>(d, s, level); });
+}
+void stretchAlpha555(int32_t l, int32_t t, const SpriteFrame& f, uint16_t* p, int32_t pitch, int32_t tw, int32_t th,
+                     int32_t level) {
+    if (level <= 0) return;
+    stretch(l, t, f, p, pitch, tw, th, &bound639,
+            [level](uint16_t& d, uint16_t s) { d = alphaPixel<Layout555>(d, s, level); });
+}
+
+void halfBlendRowPlain(uint16_t* dst, const uint16_t* src, int32_t count, bool is555) {
+    if (count <= 0) return;
+    if (is555) halfPairs<Layout555>(dst, src, count);
+    else halfPairs<Layout565>(dst, src, count);
+}
+
+void halfBlendRowSimd(uint16_t* dst, const uint16_t* src, int32_t count, bool is555) {
+    if (count <= 0) return;
+    if (is555) halfVector<Layout555>(dst, src, count);
+    else halfVector<Layout565>(dst, src, count);
+}
