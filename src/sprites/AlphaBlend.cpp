@@ -2,8 +2,10 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include "sprites/VectorRow.h"
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -44,43 +46,65 @@ inline void forPairs(uint16_t* dst, const uint16_t* src, int32_t count, Pair pai
     }
 }
 
-#if defined(__SSE2__)
-// Eight pixels weighted by k/32 per channel, the same floors as weighPair.
+#if defined(VARNAK_VECTOR_ROWS)
+// The same eight-lane arithmetic sixteen lanes wide, where the processor has
+// AVX2; chosen at run time, so the build needs no special flags.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VARNAK_AVX2_ROWS 1
 template <bool Is555>
-inline __m128i weigh8(__m128i x, __m128i k) {
-    constexpr int redShift = Is555 ? 10 : 11;
-    const __m128i five = _mm_set1_epi16(0x1F);
-    const __m128i r = _mm_and_si128(_mm_srli_epi16(x, redShift), five);
-    const __m128i g = _mm_and_si128(_mm_srli_epi16(x, 5), _mm_set1_epi16(Is555 ? 0x1F : 0x3F));
-    const __m128i b = _mm_and_si128(x, five);
-    const __m128i wr = _mm_slli_epi16(_mm_srli_epi16(_mm_mullo_epi16(r, k), 5), redShift);
-    const __m128i wg = _mm_slli_epi16(_mm_srli_epi16(_mm_mullo_epi16(g, k), 5), 5);
-    const __m128i wb = _mm_srli_epi16(_mm_mullo_epi16(b, k), 5);
-    return _mm_or_si128(_mm_or_si128(wr, wg), wb);
+__attribute__((target("avx2"))) inline __m256i weigh16(__m256i x, __m256i k11) {
+    const __m256i redBlue = _mm256_set1_epi16(Is555 ? 0x7C1F : short(0xF81F));
+    const __m256i green = _mm256_set1_epi16(Is555 ? 0x03E0 : 0x07E0);
+    const __m256i rb = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(x, redBlue), k11), redBlue);
+    const __m256i g = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(x, green), k11), green);
+    return _mm256_or_si256(rb, g);
 }
 
-// The whole groups of eight; answers how many pixels were done.
+__attribute__((target("avx2"))) inline __m256i load16(const uint16_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+__attribute__((target("avx2"))) inline void store16(uint16_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// count >= 16; the last sixteen are computed first, as in vectorRow.
 template <bool Is555>
-int32_t blendVector(uint16_t* dst, const uint16_t* src, int32_t count, int32_t level) {
-    const __m128i l = _mm_set1_epi16(short(level)), inv = _mm_set1_epi16(short(32 - level));
-    const int32_t whole = count & ~7;
-    for (int32_t i = 0; i < whole; i += 8) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi16(weigh8<Is555>(s, l), weigh8<Is555>(d, inv)));
-    }
-    return whole;
+__attribute__((target("avx2"))) void blendWide(uint16_t* dst, const uint16_t* src, int32_t count, int32_t level) {
+    const __m256i l = _mm256_set1_epi16(short(level << 11)), inv = _mm256_set1_epi16(short((32 - level) << 11));
+    auto op = [&](__m256i d, __m256i s) __attribute__((target("avx2"))) {
+        return _mm256_add_epi16(weigh16<Is555>(s, l), weigh16<Is555>(d, inv));
+    };
+    const __m256i tail = op(load16(dst + count - 16), load16(src + count - 16));
+    for (int32_t i = 0; i + 16 <= count; i += 16) store16(dst + i, op(load16(dst + i), load16(src + i)));
+    store16(dst + count - 16, tail);
 }
 
 template <bool Is555>
-int32_t scaleVector(uint16_t* dst, const uint16_t* src, int32_t count, int32_t level) {
-    const __m128i l = _mm_set1_epi16(short(level));
-    const int32_t whole = count & ~7;
-    for (int32_t i = 0; i < whole; i += 8) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), weigh8<Is555>(s, l));
-    }
-    return whole;
+__attribute__((target("avx2"))) void scaleWide(uint16_t* dst, const uint16_t* src, int32_t count, int32_t level) {
+    const __m256i l = _mm256_set1_epi16(short(level << 11));
+    const __m256i tail = weigh16<Is555>(load16(src + count - 16), l);
+    for (int32_t i = 0; i + 16 <= count; i += 16) store16(dst + i, weigh16<Is555>(load16(src + i), l));
+    store16(dst + count - 16, tail);
+}
+
+bool haveAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+template <bool Is555>
+void blendVector(uint16_t* dst, const uint16_t* src, int32_t count, int32_t level) {
+    const __m128i l = _mm_set1_epi16(short(level << 11)), inv = _mm_set1_epi16(short((32 - level) << 11));
+    vectorRow(dst, src, count, [&](__m128i d, __m128i s) {
+        return _mm_add_epi16(weigh8<Is555>(s, l), weigh8<Is555>(d, inv));
+    });
+}
+
+template <bool Is555>
+void scaleVector(uint16_t* dst, const uint16_t* src, int32_t count, int32_t level) {
+    const __m128i l = _mm_set1_epi16(short(level << 11));
+    vectorRow(dst, src, count, [&](__m128i, __m128i s) { return weigh8<Is555>(s, l); });
 }
 #endif
 
@@ -114,10 +138,18 @@ void scaleRowBrightnessPairs(uint16_t* dst, const uint16_t* src, int32_t count, 
 }
 
 void blendRowAlpha(uint16_t* dst, const uint16_t* src, int32_t count, int32_t level, bool is555) {
-#if defined(__SSE2__)
-    if (count >= 8 && level > 0 && level <= 32) {
-        const int32_t whole = is555 ? blendVector<true>(dst, src, count, level) : blendVector<false>(dst, src, count, level);
-        blendRowAlphaPairs(dst + whole, src + whole, count - whole, level, is555);
+#if defined(VARNAK_VECTOR_ROWS)
+    // Level 32 is a copy, done by the pair form.
+    if (count >= 8 && level > 0 && level < 32) {
+#if defined(VARNAK_AVX2_ROWS)
+        if (count >= 16 && haveAvx2()) {
+            if (is555) blendWide<true>(dst, src, count, level);
+            else blendWide<false>(dst, src, count, level);
+            return;
+        }
+#endif
+        if (is555) blendVector<true>(dst, src, count, level);
+        else blendVector<false>(dst, src, count, level);
         return;
     }
 #endif
@@ -125,11 +157,18 @@ void blendRowAlpha(uint16_t* dst, const uint16_t* src, int32_t count, int32_t le
 }
 
 void scaleRowBrightness(uint16_t* dst, const uint16_t* src, int32_t count, int32_t level, bool is555) {
-#if defined(__SSE2__)
-    if (count >= 8 && level <= 32) {
+#if defined(VARNAK_VECTOR_ROWS)
+    if (count >= 8 && level < 32) {
         const int32_t l = level < 0 ? 0 : level;
-        const int32_t whole = is555 ? scaleVector<true>(dst, src, count, l) : scaleVector<false>(dst, src, count, l);
-        scaleRowBrightnessPairs(dst + whole, src + whole, count - whole, level, is555);
+#if defined(VARNAK_AVX2_ROWS)
+        if (count >= 16 && haveAvx2()) {
+            if (is555) scaleWide<true>(dst, src, count, l);
+            else scaleWide<false>(dst, src, count, l);
+            return;
+        }
+#endif
+        if (is555) scaleVector<true>(dst, src, count, l);
+        else scaleVector<false>(dst, src, count, l);
         return;
     }
 #endif

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/display.h"
 #include "sprites/AlphaBlend.h"
 #include "sprites/BlitWalkers.h"
 #include "sprites/PixelOps.h"
+#include "sprites/VectorRow.h"
 
 namespace {
 
@@ -31,8 +28,19 @@ inline void halfPairs(uint16_t* dst, const uint16_t* src, int32_t n) {
         dst[0] = halfPixel<L>(dst[0], src[0]);
         i = 1;
     }
+    // Each channel's lowest bit is cleared before the shift, so no carry
+    // crosses a channel or a pixel: two pixels per 32-bit word, and two such
+    // words at once where the piece is long enough.
     constexpr uint32_t m = L::halfMask32 >> 1;
-    for (; i < n; i += 2) {
+    constexpr uint64_t m64 = (uint64_t(m) << 32) | m;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t d, s;
+        std::memcpy(&d, dst + i, 8);
+        std::memcpy(&s, src + i, 8);
+        const uint64_t r = ((d >> 1) & m64) + ((s >> 1) & m64);
+        std::memcpy(dst + i, &r, 8);
+    }
+    if (i < n) {
         uint32_t d, s;
         std::memcpy(&d, dst + i, 4);
         std::memcpy(&s, src + i, 4);
@@ -41,25 +49,83 @@ inline void halfPairs(uint16_t* dst, const uint16_t* src, int32_t n) {
     }
 }
 
+#if defined(VARNAK_VECTOR_ROWS)
 template <class L>
-inline void halfVector(uint16_t* dst, const uint16_t* src, int32_t n) {
-#if defined(__SSE2__)
-    // Each channel's lowest bit is cleared before the shift, so a 16-bit
-    // lane shift and add equal the word-wide ones: no carry crosses a lane.
+inline __m128i half8(__m128i d, __m128i s) {
+    // The lowest bit of each channel is cleared, so a lane shift and add
+    // equal the word-wide ones.
     const __m128i mask = _mm_set1_epi16(short(L::halfMask));
-    int32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m128i d = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)), mask);
-        const __m128i s = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), mask);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi16(_mm_srli_epi16(d, 1), _mm_srli_epi16(s, 1)));
-    }
-    if (i < n) halfPairs<L>(dst + i, src + i, n - i);
-#else
-    halfPairs<L>(dst, src, n);
-#endif
+    return _mm_add_epi16(_mm_srli_epi16(_mm_and_si128(d, mask), 1), _mm_srli_epi16(_mm_and_si128(s, mask), 1));
 }
 
-inline void copyRun(uint16_t* dst, const uint16_t* src, int32_t n) { std::memcpy(dst, src, size_t(n) * 2); }
+// The screen mix per channel: hi + floor((n - hi) * lo / n), the division
+// by 31 or 63 done as an exact multiply for every product that can occur.
+template <int N>
+inline __m128i screenChannel(__m128i a, __m128i b) {
+    const __m128i hi = _mm_max_epi16(a, b), lo = _mm_min_epi16(a, b);
+    const __m128i product = _mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(N), hi), lo);
+    const __m128i quotient = N == 31 ? _mm_mulhi_epu16(product, _mm_set1_epi16(2115))
+                                     : _mm_srli_epi16(_mm_mulhi_epu16(product, _mm_set1_epi16(2081)), 1);
+    return _mm_add_epi16(hi, quotient);
+}
+
+template <class L>
+inline __m128i screen8(__m128i d, __m128i s) {
+    const __m128i five = _mm_set1_epi16(0x1F), greenMax = _mm_set1_epi16(short(L::greenMax));
+    const __m128i r = screenChannel<31>(_mm_and_si128(_mm_srli_epi16(d, L::redShift), five),
+                                        _mm_and_si128(_mm_srli_epi16(s, L::redShift), five));
+    const __m128i g = L::is555 ? screenChannel<31>(_mm_and_si128(_mm_srli_epi16(d, 5), greenMax),
+                                                   _mm_and_si128(_mm_srli_epi16(s, 5), greenMax))
+                               : screenChannel<63>(_mm_and_si128(_mm_srli_epi16(d, 5), greenMax),
+                                                   _mm_and_si128(_mm_srli_epi16(s, 5), greenMax));
+    const __m128i b = screenChannel<31>(_mm_and_si128(d, five), _mm_and_si128(s, five));
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, L::redShift), _mm_slli_epi16(g, 5)), b);
+}
+#endif
+
+template <class L>
+inline void halfVector(uint16_t* dst, const uint16_t* src, int32_t n) {
+#if defined(VARNAK_VECTOR_ROWS)
+    if (n >= 8) return vectorRow(dst, src, n, half8<L>);
+#endif
+    halfPairs<L>(dst, src, n);
+}
+
+template <class L>
+inline void screenRun(uint16_t* dst, const uint16_t* src, int32_t n) {
+#if defined(VARNAK_VECTOR_ROWS)
+    if (n >= 8) return vectorRow(dst, src, n, screen8<L>);
+#endif
+    for (int32_t k = 0; k < n; ++k) dst[k] = screenPixel<L>(dst[k], src[k]);
+}
+
+// Runs are short (a bullet's rows are a few pixels): overlapping fixed-size
+// moves beat a call to memcpy.
+inline void copyRun(uint16_t* dst, const uint16_t* src, int32_t n) {
+    if (n >= 16) {
+        std::memcpy(dst, src, size_t(n) * 2);
+    } else if (n >= 8) {
+        uint64_t a[2], b[2];
+        std::memcpy(a, src, 16);
+        std::memcpy(b, src + n - 8, 16);
+        std::memcpy(dst, a, 16);
+        std::memcpy(dst + n - 8, b, 16);
+    } else if (n >= 4) {
+        uint64_t a, b;
+        std::memcpy(&a, src, 8);
+        std::memcpy(&b, src + n - 4, 8);
+        std::memcpy(dst, &a, 8);
+        std::memcpy(dst + n - 4, &b, 8);
+    } else if (n >= 2) {
+        uint32_t a, b;
+        std::memcpy(&a, src, 4);
+        std::memcpy(&b, src + n - 2, 4);
+        std::memcpy(dst, &a, 4);
+        std::memcpy(dst + n - 2, &b, 4);
+    } else {
+        dst[0] = src[0];
+    }
+}
 
 template <class L>
 void runHalf(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch) {
@@ -73,9 +139,7 @@ void runHalfVector(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pi
 
 template <class L>
 void runScreen(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch) {
-    walkRuns(left, top, f, screen(pixels, pitch), bound639x480, [](uint16_t* d, const uint16_t* s, int32_t n) {
-        for (int32_t k = 0; k < n; ++k) d[k] = screenPixel<L>(d[k], s[k]);
-    });
+    walkRuns(left, top, f, screen(pixels, pitch), bound639x480, screenRun<L>);
 }
 
 template <class L>

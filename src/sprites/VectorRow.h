@@ -1,0 +1,37 @@
+// Row pieces eight pixels at a time with SSE2, for the blends whose vector
+// form gives exactly the plain results. Internal to the sprite engine.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VARNAK_VECTOR_ROWS 1
+
+inline __m128i loadPixels(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void storePixels(uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// dst[i] = op8(dst, src) over n >= 8 pixels. The last eight are computed
+// from the untouched pixels first and stored last, so a piece of any length
+// needs no scalar tail and dst may be src.
+template <class Op8>
+inline void vectorRow(uint16_t* dst, const uint16_t* src, int32_t n, Op8 op8) {
+    const __m128i tail = op8(loadPixels(dst + n - 8), loadPixels(src + n - 8));
+    for (int32_t i = 0; i + 8 <= n; i += 8) storePixels(dst + i, op8(loadPixels(dst + i), loadPixels(src + i)));
+    storePixels(dst + n - 8, tail);
+}
+
+// Each channel of eight pixels times k / 32, rounded down, for k in 0..31.
+// Multiplied by k << 11, a channel field keeps its place in the high half
+// with its fraction in the bits below. Red and blue go together: blue's
+// rounded-down result fits below red's fraction, which starts above bit 4.
+template <bool Is555>
+inline __m128i weigh8(__m128i x, __m128i k11) {
+    const __m128i redBlue = _mm_set1_epi16(Is555 ? 0x7C1F : short(0xF81F));
+    const __m128i green = _mm_set1_epi16(Is555 ? 0x03E0 : 0x07E0);
+    const __m128i rb = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(x, redBlue), k11), redBlue);
+    const __m128i g = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(x, green), k11), green);
+    return _mm_or_si128(rb, g);
+}
+#endif
