@@ -5,7 +5,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -104,16 +108,28 @@ Scene& scene() {
     return s;
 }
 
+// Argument 0-2: only bullets, explosions or ships; 3: the whole mix.
+bool inMix(const benchmark::State& state, const Placement& p) { return state.range(0) == 3 || state.range(0) == p.kind; }
+
+// The machine may be shared: each case runs several times and the fastest
+// run counts.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+#define SPRITE_BENCHMARK(f) \
+    BENCHMARK(f)->Repetitions(5)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true)
+
 template <class Draw>
 void runOurs(benchmark::State& state, Draw draw) {
     buildScreenTables();
     Scene& s = scene();
+    std::vector<Placement> mix;
+    for (const Placement& p : s.placements)
+        if (inMix(state, p)) mix.push_back(p);
     for (auto _ : state) {
-        for (const Placement& p : s.placements) draw(p.x, p.y, *s.frames[p.kind], s.screen.data());
+        for (const Placement& p : mix) draw(p.x, p.y, *s.frames[p.kind], s.screen.data());
         benchmark::DoNotOptimize(s.screen.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(s.placements.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(mix.size()));
 }
 
 void Ours_Copy(benchmark::State& st) {
@@ -131,11 +147,11 @@ void Ours_Screen(benchmark::State& st) {
 void Ours_Alpha16(benchmark::State& st) {
     runOurs(st, [](int32_t x, int32_t y, const SpriteFrame& f, uint16_t* p) { blitAlpha565(x, y, f, p, 640, 16); });
 }
-BENCHMARK(Ours_Copy);
-BENCHMARK(Ours_HalfPlain);
-BENCHMARK(Ours_HalfSimd);
-BENCHMARK(Ours_Screen);
-BENCHMARK(Ours_Alpha16);
+SPRITE_BENCHMARK(Ours_Copy)->DenseRange(0, 3);
+SPRITE_BENCHMARK(Ours_HalfPlain)->DenseRange(0, 3);
+SPRITE_BENCHMARK(Ours_HalfSimd)->DenseRange(0, 3);
+SPRITE_BENCHMARK(Ours_Screen)->DenseRange(0, 3);
+SPRITE_BENCHMARK(Ours_Alpha16)->DenseRange(0, 3);
 
 // SDL's surfaces of the same pictures, colour-keyed with RLE acceleration.
 struct SdlScene {
@@ -172,21 +188,24 @@ void runSdl(benchmark::State& state, Uint8 alpha) {
     SdlScene sdl;
     sdl.alpha(alpha);
     Scene& s = scene();
+    std::vector<Placement> mix;
+    for (const Placement& p : s.placements)
+        if (inMix(state, p)) mix.push_back(p);
     for (auto _ : state) {
-        for (const Placement& p : s.placements) {
+        for (const Placement& p : mix) {
             SDL_Rect dst{p.x, p.y, 0, 0};
             SDL_BlitSurface(sdl.sprites[p.kind], nullptr, sdl.screen, &dst);
         }
         benchmark::DoNotOptimize(sdl.screen->pixels);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(s.placements.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(mix.size()));
 }
 
 void Sdl_ColorKeyCopy(benchmark::State& st) { runSdl(st, 255); }
 void Sdl_ColorKeyAlpha128(benchmark::State& st) { runSdl(st, 128); }
-BENCHMARK(Sdl_ColorKeyCopy);
-BENCHMARK(Sdl_ColorKeyAlpha128);
+SPRITE_BENCHMARK(Sdl_ColorKeyCopy)->DenseRange(0, 3);
+SPRITE_BENCHMARK(Sdl_ColorKeyAlpha128)->DenseRange(0, 3);
 
 // Full-screen effects: one 640 x 480 picture through each, row by row.
 struct FullScreen {
@@ -229,9 +248,9 @@ void Ours_CrossFadeRows(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * 640 * 480 * 2);
 }
-BENCHMARK(Memcpy_FullScreen);
-BENCHMARK(Ours_ScaleBrightness);
-BENCHMARK(Ours_CrossFadeRows);
+SPRITE_BENCHMARK(Memcpy_FullScreen);
+SPRITE_BENCHMARK(Ours_ScaleBrightness);
+SPRITE_BENCHMARK(Ours_CrossFadeRows);
 
 // Scaled, alpha-blended sprites: the explosions and ships of the scene at
 // 1.5 times their size and half alpha, colour-keyed.
@@ -290,9 +309,71 @@ void Sdl_RenderCopyExScaledAlpha(benchmark::State& state) {
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);
 }
-BENCHMARK(Ours_Direct3DScaledAlpha);
-BENCHMARK(Sdl_RenderCopyExScaledAlpha);
+SPRITE_BENCHMARK(Ours_Direct3DScaledAlpha);
+SPRITE_BENCHMARK(Sdl_RenderCopyExScaledAlpha);
+
+// Keeps the fastest time of every case, for the table of ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.aggregate_name == "min") fastest_[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double get(const std::string& name) const {
+        const auto it = fastest_.find(name);
+        return it == fastest_.end() ? 0.0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> fastest_;
+};
+
+void printRatios(const RatioReporter& r) {
+    std::printf("\n%-34s %-12s %10s %10s %8s %s\n", "case", "sprites", "ours(us)", "other(us)", "ratio", "goal");
+    const char* kinds[] = {"bullets", "explosions", "ships", "mix"};
+    struct Pair {
+        const char* name;
+        const char* ours;
+        const char* other;
+        const char* goal;
+    };
+    const Pair pairs[] = {
+        {"copy vs SDL colour key RLE", "Ours_Copy", "Sdl_ColorKeyCopy", ">= 1.5"},
+        {"half plain vs SDL alpha 128", "Ours_HalfPlain", "Sdl_ColorKeyAlpha128", ">= 1.5"},
+        {"half SIMD vs SDL alpha 128", "Ours_HalfSimd", "Sdl_ColorKeyAlpha128", ">= 1.5"},
+        {"screen vs SDL alpha 128", "Ours_Screen", "Sdl_ColorKeyAlpha128", ">= 1"},
+        {"alpha 16 vs SDL alpha 128", "Ours_Alpha16", "Sdl_ColorKeyAlpha128", ">= 1"},
+    };
+    for (const Pair& p : pairs)
+        for (int k = 0; k < 4; ++k) {
+            const std::string suffix = "/" + std::to_string(k);
+            const double ours = r.get(p.ours + suffix), other = r.get(p.other + suffix);
+            if (ours > 0 && other > 0)
+                std::printf("%-34s %-12s %10.1f %10.1f %8.2f %s (SDL time / ours)\n", p.name, kinds[k], ours / 1e3,
+                            other / 1e3, other / ours, p.goal);
+        }
+    const double copy = r.get("Memcpy_FullScreen");
+    for (const char* name : {"Ours_ScaleBrightness", "Ours_CrossFadeRows"}) {
+        const double ours = r.get(name);
+        if (ours > 0 && copy > 0)
+            std::printf("%-34s %-12s %10.1f %10.1f %8.2f <= 2 (ours / memcpy)\n", name, "640 x 480", ours / 1e3,
+                        copy / 1e3, ours / copy);
+    }
+    const double d3d = r.get("Ours_Direct3DScaledAlpha"), sdl = r.get("Sdl_RenderCopyExScaledAlpha");
+    if (d3d > 0 && sdl > 0)
+        std::printf("%-34s %-12s %10.1f %10.1f %8.2f >= 1 (SDL time / ours)\n", "Direct3D-like vs SDL_RenderCopyEx",
+                    "x1.5, alpha", d3d / 1e3, sdl / 1e3, sdl / d3d);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

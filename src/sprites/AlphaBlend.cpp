@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "sprites/AlphaRows.h"
 #include "sprites/VectorRow.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -10,41 +11,7 @@
 
 namespace {
 
-// Masks A and B group the channels of a pixel pair so that the products of
-// one group never reach the next channel.
-struct PairMasks {
-    uint32_t a, b;
-    uint16_t red, green, blue;
-};
-constexpr PairMasks masks565{0xF81F07E0, 0x07E0F81F, 0xF800, 0x07E0, 0x001F};
-constexpr PairMasks masks555{0x7C1F03E0, 0x03E07C1F, 0x7C00, 0x03E0, 0x001F};
-
-inline uint32_t weighPair(uint32_t x, uint32_t k, const PairMasks& m) {
-    return ((((x & m.b) * k) >> 5) & m.b) | ((((x >> 5) & (m.a >> 5)) * k) & m.a);
-}
-
-inline uint16_t weighPixel(uint32_t x, uint32_t k, const PairMasks& m) {
-    return uint16_t(((((x & m.red) * k) >> 5) & m.red) | ((((x & m.green) * k) >> 5) & m.green) |
-                    ((((x & m.blue) * k) >> 5) & m.blue));
-}
-
-// Runs count pixels through op(dstPair, srcPair) -> pair, the odd first
-// pixel through one(dst, src) -> pixel.
-template <class Pair, class One>
-inline void forPairs(uint16_t* dst, const uint16_t* src, int32_t count, Pair pair, One one) {
-    int32_t i = 0;
-    if (count & 1) {
-        dst[0] = one(dst[0], src[0]);
-        i = 1;
-    }
-    for (; i < count; i += 2) {
-        uint32_t d, s;
-        std::memcpy(&d, dst + i, 4);
-        std::memcpy(&s, src + i, 4);
-        const uint32_t r = pair(d, s);
-        std::memcpy(dst + i, &r, 4);
-    }
-}
+using namespace rowblend;
 
 #if defined(VARNAK_VECTOR_ROWS)
 // The same eight-lane arithmetic sixteen lanes wide, where the processor has
@@ -94,14 +61,6 @@ bool haveAvx2() {
 #endif
 
 template <bool Is555>
-void blendVector(uint16_t* dst, const uint16_t* src, int32_t count, int32_t level) {
-    const __m128i l = _mm_set1_epi16(short(level << 11)), inv = _mm_set1_epi16(short((32 - level) << 11));
-    vectorRow(dst, src, count, [&](__m128i d, __m128i s) {
-        return _mm_add_epi16(weigh8<Is555>(s, l), weigh8<Is555>(d, inv));
-    });
-}
-
-template <bool Is555>
 void scaleVector(uint16_t* dst, const uint16_t* src, int32_t count, int32_t level) {
     const __m128i l = _mm_set1_epi16(short(level << 11));
     vectorRow(dst, src, count, [&](__m128i, __m128i s) { return weigh8<Is555>(s, l); });
@@ -148,8 +107,8 @@ void blendRowAlpha(uint16_t* dst, const uint16_t* src, int32_t count, int32_t le
             return;
         }
 #endif
-        if (is555) blendVector<true>(dst, src, count, level);
-        else blendVector<false>(dst, src, count, level);
+        if (is555) blendPiece<true>(dst, src, count, level);
+        else blendPiece<false>(dst, src, count, level);
         return;
     }
 #endif

@@ -18,54 +18,69 @@ struct EntryBound {
     int32_t maxLeft, maxTop;
 };
 
+// The walk itself. Clip: the frame crosses a side of the target, so each
+// run is cut to its columns. Inside: all rows of the frame lie in the
+// target, so no row needs testing (checked runs end by the last row).
+template <bool Clip, bool Inside, class RunOp>
+inline void walkRunRows(int32_t left, int32_t top, const SpriteFrame& frame, const BlitTarget& target, RunOp op) {
+    const int32_t width = frame.width;
+    const uint16_t* runs = frame.runs.get();
+    const uint32_t wordCount = frame.wordCount;
+    const ptrdiff_t pitch = target.pitch;
+    const int32_t height = target.height;
+    int32_t c = 0, y = top;  // top < height: the entry bounds see to it
+    uint32_t i = 0;
+    // Offset of the frame's column 0 in row y; it becomes a pointer only for
+    // rows inside the target.
+    ptrdiff_t row = ptrdiff_t(top) * pitch + left;
+    while (i + 1 < wordCount) {
+        c += runs[i];
+        const int32_t n = runs[i + 1];
+        i += 2;
+        if (c >= width) {
+            c = 0;
+            row += pitch;
+            if (!Inside && ++y >= height) return;
+        }
+        if (n == 0) continue;
+        if (Inside || y >= 0) {
+            const uint16_t* src = runs + i;
+            if (!Clip) {
+                op(target.pixels + row + c, src, n);
+            } else {
+                const int32_t x = left + c;
+                const int32_t cutLeft = x < 0 ? -x : 0;
+                const int32_t over = x + n - target.width;
+                const int32_t visible = n - cutLeft - (over > 0 ? over : 0);
+                if (visible > 0) op(target.pixels + row + c + cutLeft, src + cutLeft, visible);
+            }
+        }
+        c += n;
+        i += uint32_t(n);
+        if (c >= width) {
+            c = 0;
+            row += pitch;
+            if (!Inside && ++y >= height) return;
+        }
+    }
+}
+
 // Hands each visible piece of each opaque run to op(dst, src, n).
 template <class RunOp>
 inline void walkRuns(int32_t left, int32_t top, const SpriteFrame& frame, const BlitTarget& target,
                      EntryBound bound, RunOp op) {
-    const int32_t width = frame.width;
-    if (left >= bound.maxLeft || top >= bound.maxTop) return;
-    if (left + width <= 0 || top + int32_t(frame.height) <= 0) return;
-    const uint16_t* runs = frame.runs.get();
-    if (!runs) return;
-    const uint32_t wordCount = frame.wordCount;
+    const int32_t width = frame.width, height = frame.height;
+    if (left >= bound.maxLeft || top >= bound.maxTop || top >= target.height) return;
+    if (left + width <= 0 || top + height <= 0) return;
+    if (!frame.runs) return;
     const bool clip = left < 0 || left + width >= target.width;
-    const ptrdiff_t pitch = target.pitch;
-
-    int32_t c = 0, y = top;
-    uint32_t i = 0;
-    ptrdiff_t rowOffset = ptrdiff_t(top) * pitch;
-    while (i < wordCount && y < target.height) {
-        c += runs[i++];
-        if (c >= width) {
-            c = 0;
-            ++y;
-            rowOffset += pitch;
-        }
-        if (i >= wordCount) break;
-        const int32_t n = runs[i];
-        if (n == 0) {
-            ++i;
-        } else {
-            if (y >= 0 && y < target.height) {
-                const uint16_t* src = runs + i + 1;
-                const int32_t x = left + c;
-                if (!clip) {
-                    op(target.pixels + rowOffset + x, src, n);
-                } else {
-                    const int32_t cutLeft = x < 0 ? -x : 0;
-                    const int32_t over = x + n - target.width;
-                    const int32_t visible = n - cutLeft - (over > 0 ? over : 0);
-                    if (visible > 0) op(target.pixels + rowOffset + x + cutLeft, src + cutLeft, visible);
-                }
-            }
-            c += n;
-            i += uint32_t(n) + 1;
-        }
-        if (c >= width) {
-            c = 0;
-            ++y;
-            rowOffset += pitch;
-        }
+    const bool inside = top >= 0 && top + height <= target.height;
+    if (clip) {
+        if (inside) walkRunRows<true, true>(left, top, frame, target, op);
+        else walkRunRows<true, false>(left, top, frame, target, op);
+    } else {
+        if (inside) walkRunRows<false, true>(left, top, frame, target, op);
+        else walkRunRows<false, false>(left, top, frame, target, op);
     }
 }
 

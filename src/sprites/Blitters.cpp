@@ -5,6 +5,7 @@
 
 #include "platform/display.h"
 #include "sprites/AlphaBlend.h"
+#include "sprites/AlphaRows.h"
 #include "sprites/BlitWalkers.h"
 #include "sprites/PixelOps.h"
 #include "sprites/VectorRow.h"
@@ -99,17 +100,19 @@ inline void screenRun(uint16_t* dst, const uint16_t* src, int32_t n) {
     for (int32_t k = 0; k < n; ++k) dst[k] = screenPixel<L>(dst[k], src[k]);
 }
 
-// Runs are short (a bullet's rows are a few pixels): overlapping fixed-size
-// moves beat a call to memcpy.
+// Runs are short (a bullet's rows are a few pixels, a ship's a few dozen):
+// fixed-size moves, the last one overlapping, beat a call to memcpy.
+inline void copy16Bytes(uint16_t* dst, const uint16_t* src) {
+    uint64_t a[2];
+    std::memcpy(a, src, 16);
+    std::memcpy(dst, a, 16);
+}
+
 inline void copyRun(uint16_t* dst, const uint16_t* src, int32_t n) {
-    if (n >= 16) {
-        std::memcpy(dst, src, size_t(n) * 2);
-    } else if (n >= 8) {
-        uint64_t a[2], b[2];
-        std::memcpy(a, src, 16);
-        std::memcpy(b, src + n - 8, 16);
-        std::memcpy(dst, a, 16);
-        std::memcpy(dst + n - 8, b, 16);
+    if (n >= 8) {
+        int32_t k = 0;
+        for (; k + 8 <= n; k += 8) copy16Bytes(dst + k, src + k);
+        if (k < n) copy16Bytes(dst + n - 8, src + n - 8);
     } else if (n >= 4) {
         uint64_t a, b;
         std::memcpy(&a, src, 8);
@@ -152,8 +155,10 @@ void runTint(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, 
 
 template <class L>
 void runAlpha(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch, int32_t level) {
+    if (level <= 0) return;
+    if (level >= 32) return walkRuns(left, top, f, screen(pixels, pitch), bound639, copyRun);
     walkRuns(left, top, f, screen(pixels, pitch), bound639, [level](uint16_t* d, const uint16_t* s, int32_t n) {
-        blendRowAlpha(d, s, n, level, L::is555);
+        rowblend::blendPiece<L::is555>(d, s, n, level);
     });
 }
 

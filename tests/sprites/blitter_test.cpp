@@ -150,6 +150,44 @@ TEST_F(Blitters, RunMembersFollowTheirFormulasAndClipping) {
         }
 }
 
+TEST_F(Blitters, LongRunsTakeTheVectorPathsWithTheSameResults) {
+    // Opaque rows of every length up to 40: vector bodies and tails.
+    Grid g = makeGrid(40, 40);
+    std::mt19937 rng(9);
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x <= y; ++x) g.at(x, y) = rng() & 0xFFFF;
+    const auto frame = frameOf(g);
+    for (const RunCase& c : runCases())
+        for (const Position& p : {Position{"inside", 50, 60}, Position{"cut left", -13, 0}, Position{"cut right", 611, 5}}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + p.name);
+            Screen got = randomScreen(4), want = got;
+            c.draw(p.left, p.top, *frame, got.data(), 640);
+            referenceRun(want, g, p.left, p.top, c);
+            ASSERT_TRUE(got.pixels == want.pixels);
+        }
+}
+
+TEST_F(Blitters, ScreenBlendOfEveryChannelPair) {
+    // Destination row y and sprite column x carry channel values y and x
+    // (red and blue modulo 32): every pair of every channel meets once.
+    for (bool is555 : {false, true}) {
+        const int32_t n = is555 ? 32 : 64;
+        Grid g = makeGrid(n, n);
+        for (int32_t y = 0; y < n; ++y)
+            for (int32_t x = 0; x < n; ++x) g.at(x, y) = join({uint32_t(x) & 31, uint32_t(x), uint32_t(x) & 31}, is555);
+        const auto frame = frameOf(g);
+        Screen s;
+        for (int32_t y = 0; y < n; ++y)
+            for (int32_t x = 0; x < n; ++x) s.at(x, y) = join({uint32_t(y) & 31, uint32_t(y), uint32_t(y) & 31}, is555);
+        const Screen before = s;
+        (is555 ? blitScreen555 : blitScreen565)(0, 0, *frame, s.data(), 640);
+        for (int32_t y = 0; y < n; ++y)
+            for (int32_t x = 0; x < n; ++x)
+                ASSERT_EQ(s.at(x, y), refScreen(before.pixels[size_t(y) * 640 + size_t(x)], uint16_t(g.at(x, y)), is555))
+                    << x << ", " << y << (is555 ? " 5-5-5" : " 5-6-5");
+    }
+}
+
 TEST_F(Blitters, ThePitchIsHonoured) {
     const Grid g = patternGrid(9, 5, 2);
     const auto frame = frameOf(g);
