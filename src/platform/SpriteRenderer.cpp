@@ -185,6 +185,7 @@ bool axisAligned(const Matrix4& m) { return m.m[0][1] == 0.0f && m.m[1][0] == 0.
 
 int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, float alpha, const Rect* srcRect,
                    const SpriteDrawStates& states) {
+    if (target.layout() != texture.layout()) return SurfaceErrInvalidParams;
     const Rect src = srcRect ? *srcRect : Rect{0, 0, texture.width(), texture.height()};
     if (src.left < 0 || src.top < 0 || src.right > texture.width() || src.bottom > texture.height() ||
         src.width() <= 0 || src.height() <= 0)

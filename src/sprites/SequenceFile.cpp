@@ -53,14 +53,23 @@ private:
         }
         return true;
     }
-    // Reads "label colour [level]" of a treatment.
-    void treatmentArguments(RecordFields& fields, bool withLevel, SpriteTreatment& t) {
+    // Reads "label colour [level]" of a treatment. The level is taken
+    // modulo 65536; a colour must be a 16-bit value.
+    // False (reported) for a colour out of range.
+    bool treatmentArguments(RecordFields& fields, bool withLevel, SpriteTreatment& t) {
         int64_t colour = 0, level = 0;
         fields.label();
         fields.integer(colour);
+        const int line = in_.line();
         if (withLevel) fields.integer(level);
         t.colour = uint16_t(colour);
         t.level = int32_t(uint16_t(level));
+        if (fields.ok() && (colour < 0 || colour > 0xFFFF)) {
+            report(in_.path() + ": line " + std::to_string(line) + ": colour " + std::to_string(colour) +
+                   " outside 0-65535");
+            return false;
+        }
+        return true;
     }
     void deriveAll(int32_t index, const SpriteTreatment& t) {
         SpriteFrame* sequence = sequenceTable[index].get();
@@ -118,8 +127,8 @@ void SequenceReader::openRecord() {
         else report(fields.problem());
         return;
     }
-    if (load.code) treatmentArguments(fields, load.code == TreatAlpha, load);
-    if (derive.code) treatmentArguments(fields, derive.code == TreatAlpha, derive);
+    if (load.code && !treatmentArguments(fields, load.code == TreatAlpha, load)) return;
+    if (derive.code && !treatmentArguments(fields, derive.code == TreatAlpha, derive)) return;
     if (!sequenceIndexOk(fields, index)) return;
 
     std::string error;
@@ -154,7 +163,7 @@ void SequenceReader::setRecord() {
             else report(fields.problem());
             return;
         }
-        treatmentArguments(fields, t.code == TreatAlpha, t);
+        if (!treatmentArguments(fields, t.code == TreatAlpha, t)) return;
         if (!sequenceIndexOk(fields, index)) return;
         if (!sequenceTable[index]) return report(in_.where("derived frames for the empty sequence " + std::to_string(index)));
         deriveAll(int32_t(index), t);

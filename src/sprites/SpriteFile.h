@@ -18,7 +18,7 @@ constexpr size_t SpriteMagicSize = 15;  // the 14 characters and a zero byte
 constexpr uint32_t MaxSpriteSide = 4096;
 
 // A treatment of every opaque pixel: code TreatFill, TreatTint or TreatAlpha
-// (spriteFrame.h); any other code leaves the pixels as they are.
+// (SpriteFrame.h); any other code leaves the pixels as they are.
 struct SpriteTreatment {
     int32_t code = 0;
     uint16_t colour = 0;  // 5-6-5

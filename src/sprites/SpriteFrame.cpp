@@ -41,8 +41,6 @@ void storeSequence(int32_t index, SpriteSequence sequence) {
     if (slot) {
         const uint16_t n = slot[0].count;
         for (uint32_t i = 0; i < n; ++i) releaseFrame(slot[i]);
-        // Surfaces keep pointing at nothing of the old sequence: its frames
-        // only referred to surfaces, never owned them.
     }
     slot = std::move(sequence);
 }

@@ -1,6 +1,7 @@
 #include "sprites/TokenReader.h"
 
 #include <cctype>
+#include <cstdint>
 
 #include "platform/files.h"
 
@@ -67,6 +68,11 @@ bool RecordFields::integer(int64_t& value) {
     if (!word(token)) return false;
     if (!parseInteger(token, value)) {
         note("\"" + token + "\" is not a number");
+        value = 0;
+        return false;
+    }
+    if (value < INT32_MIN || value > INT32_MAX) {
+        note("number " + token + " is out of range");
         value = 0;
         return false;
     }

@@ -137,11 +137,11 @@ const Position positions[] = {
     {"far outside", -5000, 9000},
 };
 
-TEST_F(Blitters, RunMembersFollowTheirFormulasAndClipping) {
-    const Grid g = patternGrid(20, 12, 7);
+// Every run member at every position against the formulas.
+void expectRunMembers(const Grid& g, const std::vector<Position>& at) {
     const auto frame = frameOf(g);
     for (const RunCase& c : runCases())
-        for (const Position& p : positions) {
+        for (const Position& p : at) {
             SCOPED_TRACE(std::string(c.name) + " at " + p.name);
             Screen got = randomScreen(3), want = got;
             c.draw(p.left, p.top, *frame, got.data(), 640);
@@ -150,21 +150,17 @@ TEST_F(Blitters, RunMembersFollowTheirFormulasAndClipping) {
         }
 }
 
+TEST_F(Blitters, RunMembersFollowTheirFormulasAndClipping) {
+    expectRunMembers(patternGrid(20, 12, 7), std::vector<Position>(std::begin(positions), std::end(positions)));
+}
+
 TEST_F(Blitters, LongRunsTakeTheVectorPathsWithTheSameResults) {
     // Opaque rows of every length up to 40: vector bodies and tails.
     Grid g = makeGrid(40, 40);
     std::mt19937 rng(9);
     for (int32_t y = 0; y < 40; ++y)
         for (int32_t x = 0; x <= y; ++x) g.at(x, y) = rng() & 0xFFFF;
-    const auto frame = frameOf(g);
-    for (const RunCase& c : runCases())
-        for (const Position& p : {Position{"inside", 50, 60}, Position{"cut left", -13, 0}, Position{"cut right", 611, 5}}) {
-            SCOPED_TRACE(std::string(c.name) + " at " + p.name);
-            Screen got = randomScreen(4), want = got;
-            c.draw(p.left, p.top, *frame, got.data(), 640);
-            referenceRun(want, g, p.left, p.top, c);
-            ASSERT_TRUE(got.pixels == want.pixels);
-        }
+    expectRunMembers(g, {{"inside", 50, 60}, {"cut left", -13, 0}, {"cut right", 611, 5}});
 }
 
 TEST_F(Blitters, ScreenBlendOfEveryChannelPair) {

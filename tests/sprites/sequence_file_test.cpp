@@ -167,6 +167,8 @@ TEST_F(SequenceFile, RefusedRecordsAreReportedAndSkipped) {
         {"info index 128", "set info sprite\\a.txt L 128 surface", "sequence index 128 outside 0-127"},
         {"a token of 80 characters", "open sprite " + longPath + " L 1 L nothing", "longer than 79 characters"},
         {"a number that is none", "open sprite sprite\\a.spr L one L nothing", "\"one\" is not a number"},
+        {"a colour above 16 bits", "open sprite sprite\\a.spr L 1 L fill L 65536", "colour 65536 outside 0-65535"},
+        {"a number beyond 32 bits", "open sprite sprite\\a.spr L 4294967297 L nothing", "out of range"},
         {"a missing sprite file", "open sprite sprite\\gone.spr L 1 L nothing", "sprite\\gone.spr: cannot be opened"},
         {"a missing bitmap", "open bitmap cg\\gone.bmp L L 1 L systemmemory", "cg\\gone.bmp"},
         {"an unknown derived kind", "open sprite sprite\\a.spr L 3 L nothing set derived L 3 L glow L 0", "unknown derived kind"},
