@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/bitmap.h"
+#include "display/Surfaces.h"
 #include "settings/Settings.h"
 #include "shell/GameState.h"
 #include "sprites/SpriteFile.h"
@@ -11,26 +11,6 @@
 #include "sprites/TokenReader.h"
 
 namespace {
-
-// A keyed surface holding the picture (pure green transparent), as the
-// shell's bitmap loaders make them.
-std::unique_ptr<platform::Surface> loadBitmapSurface(const std::string& path, platform::SurfaceKind kind,
-                                                     std::string& error) {
-    auto bitmap = platform::loadBitmapFile(path);
-    if (!bitmap) {
-        error = path + ": " + platform::lastBitmapError();
-        return nullptr;
-    }
-    auto surface = game.directDraw ? game.directDraw->createSurface(bitmap->width(), bitmap->height(), kind) : nullptr;
-    if (!surface) {
-        error = path + ": no surface of " + std::to_string(bitmap->width()) + " x " +
-                std::to_string(bitmap->height()) + " can be created";
-        return nullptr;
-    }
-    surface->setColorKey(platform::pureGreen(surface->layout()));
-    if (auto dc = surface->getDC()) dc->copyBitmap(*bitmap, bitmap->width(), bitmap->height());
-    return surface;
-}
 
 class SequenceReader {
 public:
@@ -97,10 +77,11 @@ void SequenceReader::openRecord() {
         if (!fields.ok()) return report(fields.problem());
         if (index < 0 || index >= SurfaceTableSize)
             return report(in_.where("surface index " + std::to_string(index) + " outside 0-255"));
-        std::string error;
-        const auto placement = memory == "systemmemory" ? platform::SurfaceKind::SystemMemory : platform::SurfaceKind::Video;
-        auto surface = loadBitmapSurface(path, placement, error);
-        if (!surface) return report(in_.where(error));
+        auto surface = memory == "systemmemory" ? loadSurfaceBitmap(path) : loadVideoBitmap(path);
+        if (!surface) {
+            const std::string why = lastLoadError();
+            return report(in_.where(why.find(path) == std::string::npos ? path + ": " + why : why));
+        }
         storeSurface(int32_t(index), std::move(surface));
         return;
     }
