@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "SpriteTablesFixture.h"
@@ -228,6 +229,34 @@ TEST_F(SequenceFile, ReleaseFrameFreesItsOwnAndTheDerivedFrames) {
     EXPECT_FALSE(frame->sourceRect);
     EXPECT_FALSE(frame->derived);
     EXPECT_TRUE(box.expired());
+}
+
+}  // namespace
+
+namespace {
+
+// The content folder the generator builds must load whole and clean.
+TEST_F(SequenceFile, TheGeneratedStageLoadsWithoutAMessage) {
+    const std::filesystem::path folder = VARNAK_GAME_DIR;
+    if (!std::filesystem::exists(folder / "sprite" / "stage1c.txt")) GTEST_SKIP() << "no content folder at " << folder;
+    for (bool is555 : {false, true}) {
+        useLayout(is555);
+        const auto here = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        messages_.clear();
+        const int result = loadSequenceFile("sprite\\stage1c.txt", &messages_);
+        std::filesystem::current_path(here);
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(messages_.empty()) << allMessages();
+        int sequences = 0;
+        for (int i = 0; i < SequenceTableSize; ++i)
+            if (sequenceTable[i]) {
+                ++sequences;
+                EXPECT_EQ(frameCountTable[i], sequenceTable[i][0].count);
+            }
+        EXPECT_GT(sequences, 0);
+        EXPECT_TRUE(surfaceTable[0] && surfaceTable[3]);
+    }
 }
 
 }  // namespace
