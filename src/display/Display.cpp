@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/display.h"
+#include "platform/sprite_renderer.h"
 #include "settings/Settings.h"
 #include "shell/GameState.h"
 
@@ -49,6 +50,10 @@ int createD3DXDisplay() {
     game.d3dxContext = d3dxContext.get();
     game.directDraw = d3dxContext->directDraw();
     game.d3dDevice = d3dxContext.get();
+    // Sprites without depth buffering, blended by their alpha, keyed.
+    platform::d3dxPrepareDeviceForSprite(d3dxContext.get(), false);
+    platform::d3dxSetRenderState(d3dxContext.get(), platform::D3DRenderState::AlphaBlendEnable, 1);
+    platform::d3dxSetRenderState(d3dxContext.get(), platform::D3DRenderState::ColorKeyEnable, 1);
     return 0;
 }
 

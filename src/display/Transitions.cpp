@@ -1,7 +1,6 @@
 #include "display/Transitions.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "audio_input/Input.h"
 #include "display/Display.h"
@@ -67,20 +66,15 @@ void scaleBrightness(platform::Surface* source, platform::Surface* destination, 
         source->unlock();
         return;
     }
-    const uint32_t m1 = is555() ? 0x03E07C1F : 0x07E0F81F;
-    const uint32_t m2 = is555() ? 0x7C1F03E0 : 0xF81F07E0;
-    const uint32_t l = uint32_t(level);
+    // Two pixels per 32-bit word with the channel masks of the layout, so
+    // no channel carries into its neighbour.
     const int32_t rows = std::min(source->height(), destination->height());
-    const int32_t pairs = std::min(source->width(), destination->width()) / 2;
+    const int32_t width = std::min(source->width(), destination->width());
     for (int32_t y = 0; y < rows; ++y) {
-        const auto* in = reinterpret_cast<const uint8_t*>(src.pixels) + size_t(y) * size_t(src.pitch);
-        auto* out = reinterpret_cast<uint8_t*>(dst.pixels) + size_t(y) * size_t(dst.pitch);
-        for (int32_t i = 0; i < pairs; ++i) {
-            uint32_t w;
-            std::memcpy(&w, in + 4 * i, 4);
-            const uint32_t r = ((((w & m1) * l) >> 5) & m1) | ((((w >> 5) & (m2 >> 5)) * l) & m2);
-            std::memcpy(out + 4 * i, &r, 4);
-        }
+        const auto* in = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(src.pixels) +
+                                                           size_t(y) * size_t(src.pitch));
+        auto* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst.pixels) + size_t(y) * size_t(dst.pitch));
+        scaleRowBrightness(out, in, width, level, is555());
     }
     destination->unlock();
     source->unlock();
