@@ -78,7 +78,7 @@ std::unique_ptr<SoundDevice> openSoundDevice() {
     if (auto device = sdl::openSdlSoundDevice(error)) return device;
     static bool told = false;
     if (!told) {
-        std::fprintf(stderr, "Varnak: no audio device (%s); sound effects and music are silent\n", error.c_str());
+        std::fprintf(stderr, "varnak: no audio device (%s); sound effects and music are silent\n", error.c_str());
         told = true;
     }
     return sdl::openSilentSoundDevice();

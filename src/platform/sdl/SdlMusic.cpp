@@ -80,7 +80,7 @@ bool soundFontReady() {
             state = 1;
             return true;
         }
-    std::fprintf(stderr, "Varnak: no General MIDI soundfont (looked for %s); music is silent\n", SoundFonts[0]);
+    std::fprintf(stderr, "varnak: no General MIDI soundfont (looked for %s); music is silent\n", SoundFonts[0]);
     state = -1;
     return false;
 }
@@ -105,7 +105,7 @@ bool loadMusic(const std::vector<uint8_t>& bytes, double seconds) {
     current = Mix_LoadMUSType_RW(rw, MUS_MID, 1);
     if (!current) {
         static bool told = false;
-        if (!told) std::fprintf(stderr, "Varnak: the MIDI sequencer cannot play (%s); music is silent\n", Mix_GetError());
+        if (!told) std::fprintf(stderr, "varnak: the MIDI sequencer cannot play (%s); music is silent\n", Mix_GetError());
         told = true;
         return false;
     }
