@@ -1,9 +1,12 @@
 #include "Builder.h"
 #include "Checker.h"
+#include "EnginePass.h"
 #include "Rules.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include "sprites/SpriteFile.h"
 
 #include <filesystem>
 #include <functional>
@@ -76,9 +79,11 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
         {"missing frame",
          [](const fs::path& d) {
              const fs::path f = d / "sprite/s020.spr";
-             DecodedSprite s = decodeSpriteFile(TempDir::read(f.string()));
+             std::string error;
+             const SpriteSequence s = decodeSpriteFile(TempDir::read(f.string()), "s020.spr", false, {}, &error);
+             ASSERT_TRUE(s) << error;
              std::vector<Frame16> frames;
-             for (size_t i = 0; i + 1 < s.frames.size(); ++i) frames.push_back(s.frames[i].image);
+             for (uint32_t i = 0; i + 1 < s[0].count; ++i) frames.push_back(expandFrame(s[i]));
              TempDir::write(f.string(), encodeSpriteFile(frames));
          },
          "sprite\\s020.spr: frame 22: missing"},
@@ -87,7 +92,7 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
          "sprite\\s021.spr: frame 1: collides but has no box 0"},
         {"surface position outside its surface",
          [](const fs::path& d) { replaceInFile(d / "sprite/s002.srf", "\nat ", "\nat 250"); },
-         "lies outside its surface"},
+         "sprite\\s002.srf: frame 0 at (2500, 50) lies outside its 256 x 256 surface; not placed"},
         {"transparent pixel in the ground rows",
          [](const fs::path& d) {
              const fs::path f = d / "cg/bg_front.bmp";
@@ -115,6 +120,32 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
          "sequence 21 (Dart): needs derived frames"},
         {"stage that never ends", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", " 902\n", " 200 320 200\n"); },
          "never ends"},
+        {"run crossing the row end",
+         [](const fs::path& d) {
+             const fs::path f = d / "sprite/s021.spr";
+             std::string b = TempDir::read(f.string());
+             // frame 0's block: header, width, height, word count, then its runs
+             const int width = uint8_t(b[19]) | uint8_t(b[20]) << 8;
+             b[27] = char(width - 1);
+             b[28] = char((width - 1) >> 8);
+             b[29] = 2;
+             b[30] = 0;
+             TempDir::write(f.string(), b);
+         },
+         "sprite\\s021.spr: frame 0: a run crosses the row end"},
+        {"overlapping placements",
+         [](const fs::path& d) { replaceInFile(d / "sprite/s002.srf", "\nat 52 50\n", "\nat 10 50\n"); },
+         "shows another picture in surface 22: placements overlap (in DirectDraw blits; Direct3D)"},
+        {"surface created again",
+         [](const fs::path& d) {
+             replaceInFile(d / "sprite/s003.srf", "newsurface 23 size 256 256", "newsurface 22 size 256 256");
+         },
+         "sprite\\s002.spr: frames 0-8: not placed in a surface (the hardware paths draw nothing) (in DirectDraw blits; Direct3D)"},
+        {"engine message in the file:line form",
+         [](const fs::path& d) {
+             replaceInFile(d / "sprite/stage1c.txt", "s000.spr index 0 mode derivedadd", "s000.spr index 0 mode derivedplus");
+         },
+         "sprite\\stage1c.txt:7: unknown sprite modifier \"derivedplus\""},
         {"short fmt chunk",
          [](const fs::path& d) {
              const fs::path f = d / "sound/5.wav";

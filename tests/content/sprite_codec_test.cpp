@@ -1,4 +1,8 @@
+#include "EnginePass.h"
 #include "Formats.h"
+
+#include "sprites/SpriteFile.h"
+#include "sprites/SpriteRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +30,28 @@ Frame16 pattern(int w, int h, uint32_t seed) {
 
 }  // namespace
 
-TEST(SpriteCodec, FramesSurviveEncodeAndDecode) {
+// The engine's loader reads back exactly what the generator wrote, in both
+// layouts (5-5-5 as the loader converts it).
+TEST(SpriteCodec, FramesSurviveEncodeAndEngineDecode) {
     const std::vector<Frame16> frames = {pattern(1, 1, 1), pattern(1, 9, 2), pattern(17, 8, 3), pattern(128, 64, 4)};
-    const DecodedSprite back = decodeSpriteFile(encodeSpriteFile(frames));
-    ASSERT_EQ(back.error, "");
-    ASSERT_EQ(back.frames.size(), frames.size());
-    EXPECT_EQ(back.frames[0].headerWord, frames.size());
-    for (size_t f = 0; f < frames.size(); ++f) {
-        const Frame16& a = frames[f];
-        const Frame16& b = back.frames[f].image;
-        ASSERT_EQ(a.width, b.width);
-        ASSERT_EQ(a.height, b.height);
-        EXPECT_EQ(a.opaque, b.opaque) << "frame " << f;
-        for (size_t i = 0; i < a.pixels.size(); ++i)
-            if (a.opaque[i]) {
-                ASSERT_EQ(a.pixels[i], b.pixels[i]) << "frame " << f << " pixel " << i;
-            }
+    const Bytes bytes = encodeSpriteFile(frames);
+    for (bool is555 : {false, true}) {
+        SCOPED_TRACE(is555 ? "5-5-5" : "5-6-5");
+        std::string error;
+        const SpriteSequence back = decodeSpriteFile(bytes, "round.spr", is555, {}, &error);
+        ASSERT_TRUE(back) << error;
+        ASSERT_EQ(back[0].count, frames.size());
+        for (size_t f = 0; f < frames.size(); ++f) {
+            const Frame16& a = frames[f];
+            const Frame16 b = expandFrame(back[f]);
+            ASSERT_EQ(a.width, b.width);
+            ASSERT_EQ(a.height, b.height);
+            EXPECT_EQ(a.opaque, b.opaque) << "frame " << f;
+            for (size_t i = 0; i < a.pixels.size(); ++i)
+                if (a.opaque[i]) {
+                    ASSERT_EQ(is555 ? to555(a.pixels[i]) : a.pixels[i], b.pixels[i]) << "frame " << f << " pixel " << i;
+                }
+        }
     }
 }
 
@@ -53,26 +63,9 @@ TEST(SpriteCodec, RowsFollowTheEncoderRules) {
     f.opaque = {0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0};
     f.pixels.assign(16, 7);
     const std::vector<uint16_t> expected = {4, 0, 0, 4, 7, 7, 7, 7, 2, 2, 7, 7, 0, 1, 7, 3, 0};
-    EXPECT_EQ(encodeRuns(f), expected);
-}
-
-TEST(SpriteCodec, BrokenRunsAreNamed) {
-    struct Case {
-        std::vector<uint16_t> runs;
-        const char* message;
-    };
-    const Case cases[] = {
-        {{4, 1, 9}, "not followed by count 0"},
-        {{2, 3, 1, 1, 1}, "crosses the row end"},
-        {{4, 0}, "ends at row 1"},
-        {{4, 0, 4, 0, 4, 0}, "past the last row"},
-        {{0, 4, 1, 1}, "pixels missing"},
-    };
-    for (const Case& c : cases) {
-        Frame16 out;
-        const std::string error = decodeRuns(c.runs, 4, 2, out);
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
-    }
+    const std::vector<uint16_t> runs = encodeRuns(f);
+    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(checkRuns(4, 4, runs.data(), uint32_t(runs.size())), "");
 }
 
 TEST(SpriteCodec, KeyColoursAreNudgedAway) {

@@ -1,6 +1,11 @@
 #include "Checker.h"
 
+#include "EnginePass.h"
 #include "Rules.h"
+
+#include "shell/GameState.h"
+#include "sprites/SequenceFile.h"
+#include "sprites/SpriteFrame.h"
 
 #include <algorithm>
 #include <map>
@@ -56,253 +61,222 @@ std::vector<std::string> checkPictures(ContentReader& reader) {
 
 namespace {
 
-struct SequenceState {
-    std::string file;
-    DecodedSprite sprite;
-    bool derived = false;
-    std::vector<int> boxes;  // box count per frame
-    std::vector<bool> placed, derivedPlaced;
-};
+using Found = std::vector<std::string>;
 
-struct Rect {
-    int x0, y0, x1, y1;
-    std::string owner;
-};
+std::string frameAt(const std::string& file, int frame) { return file + ": frame " + std::to_string(frame) + ": "; }
 
-struct SurfaceState {
-    int width = 0, height = 0;
-    bool fromBitmap = false;
-    uint16_t key = 0;
-    std::vector<Rect> rects;
-};
+int surfaceIndexOf(const platform::Surface* surface) {
+    for (int i = 0; i < SurfaceTableSize; ++i)
+        if (surfaceTable[i].get() == surface) return i;
+    return -1;
+}
 
-}  // namespace
+// What the hardware paths draw for a frame is its rectangle of its surface:
+// it must hold the frame's pixels exactly and the key colour elsewhere.
+// Direct3D filters linearly, so there the ring around it must be key too.
+// False when the frame is not placed at all (the caller reports those
+// together).
+bool checkPlacement(const SpriteFrame& frame, const std::string& at, bool direct3D, Found& p) {
+    if (!frame.surface || !frame.sourceRect) return false;
+    const int index = surfaceIndexOf(frame.surface);
+    if (index < 0) {
+        p.push_back(at + "its surface was replaced by a later newsurface of the same index; its picture is lost");
+        return true;
+    }
+    platform::Surface& surface = *surfaceTable[index];
+    const platform::Rect& r = *frame.sourceRect;
+    if (r.width() != frame.width || r.height() != frame.height) return true;  // the loader reported the cut
+    const std::string in = " in surface " + std::to_string(index);
+    if (!surface.hasColorKey()) {
+        p.push_back(at + "surface " + std::to_string(index) + " has no key colour");
+        return true;
+    }
+    const Frame16 image = expandFrame(frame);
+    const uint16_t key = surface.colorKey();
+    platform::LockedRect lock;
+    if (surface.lock(lock) != platform::SurfaceOk) {
+        p.push_back(at + "surface " + std::to_string(index) + " cannot be locked");
+        return true;
+    }
+    const int32_t pitch = lock.pitch / 2;
+    auto pixel = [&](int x, int y) { return lock.pixels[ptrdiff_t(y) * pitch + x]; };
+    auto point = [](int x, int y) { return " (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+    std::string problem;
+    for (int y = 0; y < image.height && problem.empty(); ++y)
+        for (int x = 0; x < image.width && problem.empty(); ++x) {
+            const uint16_t v = pixel(r.left + x, r.top + y);
+            if (!image.isOpaque(x, y)) {
+                if (v != key) problem = "transparent pixel" + point(x, y) + " shows another picture" + in + ": placements overlap";
+            } else if (image.pixel(x, y) == key) {
+                problem = "opaque pixel" + point(x, y) + " equals the key colour" + in + " and shows as transparent";
+            } else if (v != image.pixel(x, y)) {
+                problem = "pixel" + point(x, y) + " is overwritten" + in + ": placements overlap";
+            }
+        }
+    if (problem.empty() && direct3D) {
+        for (int y = r.top - 1; y <= r.bottom && problem.empty(); ++y)
+            for (int x = r.left - 1; x <= r.right && problem.empty(); ++x) {
+                const bool ring = y == r.top - 1 || y == r.bottom || x == r.left - 1 || x == r.right;
+                if (ring && x >= 0 && y >= 0 && x < surface.width() && y < surface.height() && pixel(x, y) != key)
+                    problem = "no key-colour gap at" + point(x, y) + in + ": linear filtering bleeds the neighbour in";
+            }
+    }
+    surface.unlock();
+    if (!problem.empty()) p.push_back(at + problem);
+    return true;
+}
 
-std::vector<std::string> checkSprites(ContentReader& reader) {
-    std::vector<std::string> p;
+// "file: frame 3: text" or, for a run of frames, "file: frames 3-10: text".
+void reportFrames(const std::string& file, const std::vector<int>& frames, const std::string& text, Found& p) {
+    for (size_t i = 0; i < frames.size();) {
+        size_t j = i;
+        while (j + 1 < frames.size() && frames[j + 1] == frames[j] + 1) ++j;
+        const std::string which = i == j ? "frame " + std::to_string(frames[i])
+                                         : "frames " + std::to_string(frames[i]) + "-" + std::to_string(frames[j]);
+        p.push_back(file + ": " + which + ": " + text);
+        i = j + 1;
+    }
+}
+
+std::string sizeOf(const platform::Surface& s) { return sizeText(s.width(), s.height()); }
+
+// The four stage pictures as the loader left them in the surface table.
+void checkStagePictures(Found& p) {
     const std::string seqFile = SequenceFileName;
-    const SequenceFileData data = reader.readSequenceFile(seqFile);
-    for (const std::string& prob : data.problems) p.push_back(seqFile + ":" + prob);
-    if (data.records.empty() && !data.problems.empty()) return p;  // nothing loads: one message is enough
-
-    std::map<int, SequenceState> seqs;
-    std::map<int, SurfaceState> surfaces;
-    std::map<int, Picture> stagePictures;
-    auto where = [&](const SequenceRecord& r) { return seqFile + ":" + std::to_string(r.line) + ": "; };
-
-    for (const SequenceRecord& r : data.records) {
-        switch (r.kind) {
-        case SequenceRecord::Bitmap: {
-            if (r.index < 0 || r.index > 255) {
-                p.push_back(where(r) + "surface index " + std::to_string(r.index) + " outside 0 to 255");
-                break;
-            }
-            const BitmapData b = reader.readBitmap(r.path);
-            if (!b.error.empty()) {
-                p.push_back(r.path + ": " + b.error);
-                break;
-            }
-            surfaces[r.index] = {b.picture.width, b.picture.height, true, 0, {}};
-            stagePictures[r.index] = b.picture;
-            break;
-        }
-        case SequenceRecord::Sprite: {
-            if (r.index < 0 || r.index > 127) {
-                p.push_back(where(r) + "sequence index " + std::to_string(r.index) + " outside 0 to 127");
-                break;
-            }
-            if (r.path.size() > 79) p.push_back(where(r) + "path longer than 79 characters");
-            SequenceState s;
-            s.file = r.path;
-            s.sprite = reader.readSprite(r.path);
-            if (!s.sprite.error.empty()) {
-                p.push_back(r.path + ": " + s.sprite.error);
-                break;
-            }
-            const size_t n = s.sprite.frames.size();
-            s.derived = r.modifier.rfind("derived", 0) == 0;
-            s.boxes.assign(n, 0);
-            s.placed.assign(n, false);
-            s.derivedPlaced.assign(n, false);
-            for (size_t f = 0; f < n; ++f) {
-                const Frame16& img = s.sprite.frames[f].image;
-                for (size_t i = 0; i < img.pixels.size(); ++i)
-                    if (img.opaque[i] && (img.pixels[i] & 0xFFDF) == 0xF81F) {
-                        p.push_back(r.path + ": frame " + std::to_string(f) +
-                                    ": opaque pixel equals the magenta surface key (5-6-5 or 5-5-5)");
-                        break;
-                    }
-            }
-            seqs[r.index] = std::move(s);
-            break;
-        }
-        case SequenceRecord::Derived:
-            if (seqs.count(r.index)) seqs[r.index].derived = true;
-            else p.push_back(where(r) + "derived record for sequence " + std::to_string(r.index) + ", which is not loaded");
-            break;
-        case SequenceRecord::Collide: {
-            if (!seqs.count(r.index)) {
-                p.push_back(where(r) + "collide info for sequence " + std::to_string(r.index) + ", which is not loaded");
-                break;
-            }
-            if (r.modifier != "center") p.push_back(where(r) + "anchor word '" + r.modifier + "': boxes must use center");
-            const CollideData c = reader.readCollideInfo(r.path);
-            if (!c.error.empty()) {
-                p.push_back(r.path + ":" + c.error);
-                break;
-            }
-            SequenceState& s = seqs[r.index];
-            if (c.frames.size() > s.sprite.frames.size())
-                p.push_back(r.path + ": lists " + std::to_string(c.frames.size()) + " frames, the sequence has " +
-                            std::to_string(s.sprite.frames.size()));
-            for (size_t f = 0; f < c.frames.size() && f < s.boxes.size(); ++f) {
-                s.boxes[f] = int(c.frames[f].size());
-                for (const Box& b : c.frames[f])
-                    if (b.left >= b.right || b.top >= b.bottom)
-                        p.push_back(r.path + ": frame " + std::to_string(f) + ": empty box");
-            }
-            break;
-        }
-        case SequenceRecord::Surface: {
-            if (!seqs.count(r.index)) {
-                p.push_back(where(r) + "surface info for sequence " + std::to_string(r.index) + ", which is not loaded");
-                break;
-            }
-            const SurfaceData sd = reader.readSurfaceInfo(r.path);
-            if (!sd.error.empty()) {
-                p.push_back(r.path + ":" + sd.error);
-                break;
-            }
-            SequenceState& s = seqs[r.index];
-            if (sd.frames.size() > s.sprite.frames.size())
-                p.push_back(r.path + ": lists " + std::to_string(sd.frames.size()) + " frames, the sequence has " +
-                            std::to_string(s.sprite.frames.size()));
-            for (size_t f = 0; f < sd.frames.size() && f < s.placed.size(); ++f) {
-                const SurfaceBlock& b = sd.frames[f];
-                const std::string at = r.path + ":" + std::to_string(b.line) + ": frame " + std::to_string(f) + ": ";
-                if (b.surface < 0 || b.surface > 255) {
-                    p.push_back(at + "surface index " + std::to_string(b.surface) + " outside 0 to 255");
-                    continue;
-                }
-                if (b.isNew) {
-                    if (b.surface < 4) p.push_back(at + "new surface " + std::to_string(b.surface) + " would replace a stage picture");
-                    if (surfaces.count(b.surface))
-                        p.push_back(at + "surface " + std::to_string(b.surface) + " created again: earlier frames on it lose their pictures");
-                    if (b.width < 1 || b.height < 1 || b.width > 512 || b.height > 512)
-                        p.push_back(at + "surface size " + sizeText(b.width, b.height) + " outside 1 to 512");
-                    surfaces[b.surface] = {b.width, b.height, false, uint16_t(b.red << 11 | b.green << 5 | b.blue), {}};
-                } else if (!surfaces.count(b.surface)) {
-                    p.push_back(at + "surface " + std::to_string(b.surface) + " does not exist yet");
-                    continue;
-                }
-                SurfaceState& surf = surfaces[b.surface];
-                if (surf.fromBitmap) p.push_back(at + "placed into stage picture surface " + std::to_string(b.surface));
-                const Frame16& img = s.sprite.frames[f].image;
-                auto place = [&](int x, int y, const std::string& what) {
-                    const int lw = std::min(surf.width, 640), lh = std::min(surf.height, 480);
-                    if (x < 0 || y < 0 || x + img.width > lw || y + img.height > lh) {
-                        p.push_back(at + what + " at (" + std::to_string(x) + ", " + std::to_string(y) + ") size " +
-                                    sizeText(img.width, img.height) + " lies outside its surface (" + sizeText(surf.width, surf.height) + ")");
-                        return;
-                    }
-                    const Rect rect{x, y, x + img.width, y + img.height, what + " of " + r.path + " frame " + std::to_string(f)};
-                    for (const Rect& o : surf.rects)
-                        if (rect.x0 < o.x1 && o.x0 < rect.x1 && rect.y0 < o.y1 && o.y0 < rect.y1) {
-                            p.push_back(at + what + " overlaps " + o.owner + " in surface " + std::to_string(b.surface));
-                            break;
-                        }
-                    surf.rects.push_back({rect.x0 - 1, rect.y0 - 1, rect.x1 + 1, rect.y1 + 1, rect.owner});
-                };
-                place(b.x, b.y, "frame");
-                s.placed[f] = true;
-                if (b.derived) {
-                    if (!s.derived) p.push_back(at + "places a derived frame the sequence does not have (yet)");
-                    else {
-                        place(b.derivedX, b.derivedY, "derived frame");
-                        s.derivedPlaced[f] = true;
-                    }
-                }
-                for (const DecodedFrame& df : s.sprite.frames)
-                    for (size_t i = 0; i < df.image.pixels.size(); ++i)
-                        if (df.image.opaque[i] && df.image.pixels[i] == surf.key && b.isNew) {
-                            p.push_back(at + "an opaque pixel equals the surface key colour");
-                            i = df.image.pixels.size();
-                        }
-            }
-            break;
-        }
-        case SequenceRecord::Unknown:
-            p.push_back(where(r) + "record that loads nothing");
-            break;
-        }
-    }
-
-    // What the game objects need of each sequence.
-    for (const SequenceRule& rule : sequenceRules()) {
-        const std::string head = seqFile + ": sequence " + std::to_string(rule.index) + " (" + rule.name + "): ";
-        auto it = seqs.find(rule.index);
-        if (it == seqs.end()) {
-            p.push_back(head + "not loaded");
-            continue;
-        }
-        const SequenceState& s = it->second;
-        const int n = int(s.sprite.frames.size());
-        for (int f = n; f < rule.minFrames; ++f) p.push_back(s.file + ": frame " + std::to_string(f) + ": missing (" + rule.name + " needs " + std::to_string(rule.minFrames) + " frames)");
-        if (rule.derived && !s.derived) p.push_back(head + "needs derived frames (a derived... modifier or a derived record)");
-        for (int f : rule.boxed)
-            if (f < n && s.boxes[size_t(f)] == 0) p.push_back(s.file + ": frame " + std::to_string(f) + ": collides but has no box 0");
-        for (const FrameSize& fs : rule.exactSizes)
-            if (fs.frame < n) {
-                const Frame16& img = s.sprite.frames[size_t(fs.frame)].image;
-                if (img.width != fs.width || img.height != fs.height)
-                    p.push_back(s.file + ": frame " + std::to_string(fs.frame) + ": is " + sizeText(img.width, img.height) +
-                                ", must be exactly " + sizeText(fs.width, fs.height));
-            }
-        for (int f = 0; f < n; ++f) {
-            if (!s.placed[size_t(f)]) p.push_back(s.file + ": frame " + std::to_string(f) + ": not placed in a surface");
-            else if (s.derived && !s.derivedPlaced[size_t(f)])
-                p.push_back(s.file + ": frame " + std::to_string(f) + ": derived frame not placed in a surface");
-        }
-    }
-
-    // The stage pictures.
-    auto need = [&](int index, int minW, int minH, bool exact) -> const Picture* {
-        auto it = stagePictures.find(index);
-        if (it == stagePictures.end()) {
-            p.push_back(seqFile + ": surface " + std::to_string(index) + " (stage picture) is not loaded");
+    auto need = [&](int index, int w, int h, bool exact) -> platform::Surface* {
+        platform::Surface* s = surfaceTable[index].get();
+        const std::string head = seqFile + ": surface " + std::to_string(index);
+        if (!s) {
+            p.push_back(head + " (stage picture) is not loaded");
             return nullptr;
         }
-        const Picture& pic = it->second;
-        if (exact ? (pic.width != minW || pic.height != minH) : (pic.width < minW || pic.height < minH)) {
-            p.push_back(seqFile + ": surface " + std::to_string(index) + " is " + sizeText(pic.width, pic.height) +
-                        (exact ? ", must be " : ", must be at least ") + sizeText(minW, minH));
+        if (exact ? (s->width() != w || s->height() != h) : (s->width() < w || s->height() < h)) {
+            p.push_back(head + " is " + sizeOf(*s) + (exact ? ", must be " : ", must be at least ") + sizeText(w, h));
             return nullptr;
         }
-        return &pic;
+        return s;
     };
     need(0, 640, 340, false);
     need(1, 640, 480, true);
     need(3, 640, 80, true);
-    if (const Picture* front = need(2, 640, 480, true)) {
-        for (int band = 0; band < 4; ++band) {
-            int covered = 0;
-            for (int y = 0; y < 120; ++y)
-                for (int x = 0; x < 640; ++x) {
-                    const bool key = isKey(front->at(x, band * 120 + y));
-                    if (y >= 60 && key) {
-                        p.push_back(seqFile + ": surface 2: band " + std::to_string(band) + " row " + std::to_string(y) +
-                                    " column " + std::to_string(x) + ": transparent pixel in the ground rows 60-119");
-                        x = 640;
-                        y = 120;
-                    } else if (y < 60 && !key) {
-                        ++covered;
-                    }
+    platform::Surface* front = need(2, 640, 480, true);
+    platform::LockedRect lock;
+    if (!front || front->lock(lock) != platform::SurfaceOk) return;
+    const uint16_t key = front->colorKey();
+    const int32_t pitch = lock.pitch / 2;
+    for (int band = 0; band < 4; ++band) {
+        int covered = 0;
+        bool reported = false;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const bool transparent = lock.pixels[ptrdiff_t(band * 120 + y) * pitch + x] == key;
+                if (y >= 60 && transparent && !reported) {
+                    p.push_back(seqFile + ": surface 2: band " + std::to_string(band) + " row " + std::to_string(y) +
+                                " column " + std::to_string(x) + ": transparent pixel in the ground rows 60-119");
+                    reported = true;
+                } else if (y < 60 && !transparent) {
+                    ++covered;
                 }
-            if (covered > 640 * 60 / 4)
-                p.push_back(seqFile + ": surface 2: band " + std::to_string(band) + ": rows 0-59 are " +
-                            std::to_string(covered * 100 / (640 * 60)) + "% opaque; keep them mostly transparent");
+            }
+        if (covered > 640 * 60 / 4)
+            p.push_back(seqFile + ": surface 2: band " + std::to_string(band) + ": rows 0-59 are " +
+                        std::to_string(covered * 100 / (640 * 60)) + "% opaque; keep them mostly transparent");
+    }
+    front->unlock();
+}
+
+// The loaded tables against what the game objects need of each sequence.
+void checkSequences(const std::map<int, SpriteSource>& sources, bool hardware, bool direct3D, Found& p) {
+    const std::string seqFile = SequenceFileName;
+    for (const SequenceRule& rule : sequenceRules()) {
+        const std::string head = seqFile + ": sequence " + std::to_string(rule.index) + " (" + rule.name + "): ";
+        const SpriteFrame* seq = sequenceTable[rule.index].get();
+        if (!seq) {
+            p.push_back(head + "not loaded");
+            continue;
+        }
+        const auto source = sources.find(rule.index);
+        const std::string file = source == sources.end() ? seqFile : source->second.path;
+        const int n = seq[0].count;
+        for (int f = n; f < rule.minFrames; ++f)
+            p.push_back(frameAt(file, f) + "missing (" + rule.name + " needs " + std::to_string(rule.minFrames) + " frames)");
+        if (rule.derived) {
+            int without = 0;
+            for (int f = 0; f < n; ++f) without += seq[f].derived ? 0 : 1;
+            if (without == n) p.push_back(head + "needs derived frames (a derived... modifier or a derived record)");
+            else
+                for (int f = 0; f < n; ++f)
+                    if (!seq[f].derived) p.push_back(frameAt(file, f) + "has no derived frame");
+        }
+        for (int f : rule.boxed)
+            if (f < n && !seq[f].boxes[0]) p.push_back(frameAt(file, f) + "collides but has no box 0");
+        for (int f = 0; f < n; ++f)
+            for (int b = 0; b < 4; ++b)
+                if (const CollisionBox* box = seq[f].boxes[b].get(); box && (box->left >= box->right || box->top >= box->bottom))
+                    p.push_back(frameAt(file, f) + "box " + std::to_string(b) + " is empty");
+        for (const FrameSize& fs : rule.exactSizes)
+            if (fs.frame < n && (seq[fs.frame].width != fs.width || seq[fs.frame].height != fs.height))
+                p.push_back(frameAt(file, fs.frame) + "is " + sizeText(seq[fs.frame].width, seq[fs.frame].height) +
+                            ", must be exactly " + sizeText(fs.width, fs.height));
+        if (!hardware) continue;
+        std::vector<int> unplaced, derivedUnplaced;
+        for (int f = 0; f < n; ++f) {
+            if (!checkPlacement(seq[f], frameAt(file, f), direct3D, p)) unplaced.push_back(f);
+            if (seq[f].derived && !checkPlacement(*seq[f].derived, frameAt(file, f) + "derived frame: ", direct3D, p))
+                derivedUnplaced.push_back(f);
+        }
+        reportFrames(file, unplaced, "not placed in a surface (the hardware paths draw nothing)", p);
+        reportFrames(file, derivedUnplaced, "derived frame not placed in a surface (the hardware paths draw nothing)", p);
+    }
+}
+
+// Which of the checked modes a message came up in, when not in all.
+std::string modesText(const std::vector<bool>& in) {
+    const std::vector<EngineMode>& modes = engineModes();
+    if (std::find(in.begin(), in.end(), false) == in.end()) return {};
+    std::vector<std::string> names;
+    bool pairs = true;
+    for (size_t i = 0; i + 1 < in.size(); i += 2) pairs = pairs && in[i] == in[i + 1];
+    for (size_t i = 0; i < in.size(); i += pairs ? 2 : 1)
+        if (in[i]) {
+            const std::string name = modes[i].name;
+            names.push_back(pairs ? name.substr(0, name.find(',')) : name);
+        }
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) text += (i ? "; " : "") + names[i];
+    return " (in " + text + ")";
+}
+
+}  // namespace
+
+std::vector<std::string> checkSprites(ContentReader& reader) {
+    const std::vector<EngineMode>& modes = engineModes();
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<bool>> seenIn;
+    for (size_t m = 0; m < modes.size(); ++m) {
+        Found found;
+        {
+            const EngineSession session(reader.folder(), modes[m]);
+            if (!session.ok()) {
+                found.push_back(std::string(SequenceFileName) + ": cannot be loaded in " + modes[m].name + ": " + session.error());
+            } else {
+                LoadMessages messages;
+                const int opened = loadSequenceFile(SequenceFileName, &messages);
+                for (const std::string& text : messages) found.push_back(toolMessage(text));
+                if (opened) {
+                    checkStagePictures(found);
+                    checkSequences(spriteSources(SequenceFileName), !game.softwareSprites, game.direct3DMode != 0, found);
+                }
+            }
+        }
+        for (const std::string& text : found) {
+            auto [it, added] = seenIn.try_emplace(text, std::vector<bool>(modes.size(), false));
+            if (added) order.push_back(text);
+            it->second[m] = true;
         }
     }
+    std::vector<std::string> p;
+    for (const std::string& text : order) p.push_back(text + modesText(seenIn[text]));
     return p;
 }
 

@@ -43,79 +43,23 @@ bool parseInt(const std::string& text, int& value) {
     return true;
 }
 
-uint16_t treatPixel(uint16_t p, const std::string& kind, int colour, int level) {
-    const uint16_t c = uint16_t(colour);
-    if (kind.find("fill") != std::string::npos) return c;
-    if (kind.find("add") != std::string::npos) return uint16_t(((p >> 1) & 0x7BEF) + ((c >> 1) & 0x7BEF));
-    if (kind.find("alpha") != std::string::npos) {
-        const int l = level & 0xFFFF;
-        if (l > 32) return c;
-        if (l == 0) return p;
-        auto ch = [&](int shift, int mask) {
-            const int a = (p >> shift) & mask, b = (c >> shift) & mask;
-            return ((a * (32 - l)) / 32 + (b * l) / 32) << shift;
-        };
-        return uint16_t(ch(11, 31) | ch(5, 63) | ch(0, 31));
+BitmapData readBitmapFile(const std::string& path) {
+    BitmapData out;
+    const std::unique_ptr<platform::Bitmap> bmp = platform::loadBitmapFile(path);
+    if (!bmp) {
+        out.error = platform::lastBitmapError();
+        if (out.error.empty()) out.error = "cannot be loaded";
+        return out;
     }
-    return p;
+    out.picture.width = bmp->width();
+    out.picture.height = bmp->height();
+    out.picture.rgb.resize(size_t(bmp->width()) * size_t(bmp->height()));
+    for (int y = 0; y < bmp->height(); ++y)
+        for (int x = 0; x < bmp->width(); ++x) out.picture.set(x, y, bmp->rgb(x, y));
+    return out;
 }
 
 namespace {
-
-// Token cursor that reports where a file ended too soon.
-struct Cursor {
-    const std::vector<Token>& t;
-    size_t i = 0;
-    bool more() const { return i < t.size(); }
-    const Token* next() { return i < t.size() ? &t[i++] : nullptr; }
-    int line() const { return i < t.size() ? t[i].line : (t.empty() ? 1 : t.back().line); }
-    bool number(int& v, std::string& error, const char* what) {
-        const Token* tok = next();
-        if (!tok) {
-            error = std::to_string(line()) + ": file ends where " + what + " was expected";
-            return false;
-        }
-        if (!parseInt(tok->text, v)) {
-            error = std::to_string(tok->line) + ": '" + tok->text + "' is not a number (" + what + ")";
-            return false;
-        }
-        return true;
-    }
-    bool word(std::string& w, std::string& error, const char* what) {
-        const Token* tok = next();
-        if (!tok) {
-            error = std::to_string(line()) + ": file ends where " + what + " was expected";
-            return false;
-        }
-        w = tok->text;
-        return true;
-    }
-};
-
-// Opens the common head of a sprite-info file and returns the frame count.
-bool infoHeader(Cursor& c, const std::string& marker, int& frames, std::string& error) {
-    const Token* magic = c.next();
-    if (!magic || magic->text != "QXSpriteInfoFile1.0") {
-        error = "1: first token is not QXSpriteInfoFile1.0";
-        return false;
-    }
-    for (;;) {
-        const Token* tok = c.next();
-        if (!tok) {
-            error = std::to_string(c.line()) + ": section marker " + marker + " missing";
-            return false;
-        }
-        if (tok->text == marker) break;
-    }
-    std::string label;
-    if (!c.word(label, error, "a label") || !c.word(label, error, "a label") || !c.number(frames, error, "the frame count"))
-        return false;
-    if (frames < 0 || frames > 65535) {
-        error = std::to_string(c.line()) + ": frame count " + std::to_string(frames) + " out of range";
-        return false;
-    }
-    return true;
-}
 
 class FolderReader : public ContentReader {
 public:
@@ -137,207 +81,14 @@ public:
         return true;
     }
 
-    DecodedSprite readSprite(const std::string& gameName) override {
-        Bytes b;
-        if (!readFile(gameName, b)) {
-            DecodedSprite d;
-            d.error = "cannot be opened";
-            return d;
-        }
-        return decodeSpriteFile(b);
-    }
-
-    SequenceFileData readSequenceFile(const std::string& gameName) override {
-        SequenceFileData out;
-        Bytes text;
-        if (!readFile(gameName, text)) {
-            out.problems.push_back("1: cannot be opened");
-            return out;
-        }
-        const std::vector<Token> tokens = tokenize(text);
-        Cursor c{tokens};
-        const Token* magic = c.next();
-        const Token* start = c.next();
-        if (!magic || magic->text != "QXLoadsequenceFile1.0") {
-            out.problems.push_back("1: first token is not QXLoadsequenceFile1.0");
-            return out;
-        }
-        if (!start || start->text != "#start") {
-            out.problems.push_back(std::to_string(magic->line) + ": second token is not #start");
-            return out;
-        }
-        std::string kind;  // current record kind: open or set
-        bool ended = false;
-        while (const Token* tok = c.next()) {
-            if (tok->text == "#end") {
-                ended = true;
-                break;
-            }
-            if (tok->text == "open" || tok->text == "set") {
-                kind = tok->text;
-            } else {
-                out.problems.push_back(std::to_string(tok->line) + ": '" + tok->text +
-                                       "' is not a record keyword (open, set or #end)");
-                if (kind.empty()) continue;
-                --c.i;  // the game reads it as the first field of another record
-            }
-            std::string error;
-            SequenceRecord r;
-            r.line = tok->line;
-            if (!readRecord(c, kind, r, error)) {
-                out.problems.push_back(error);
-                return out;
-            }
-            out.records.push_back(r);
-        }
-        if (!ended) out.problems.push_back(std::to_string(c.line()) + ": #end missing");
-        return out;
-    }
-
-    CollideData readCollideInfo(const std::string& gameName) override {
-        CollideData out;
-        const std::vector<Token> tokens = infoTokens(gameName, out.error);
-        Cursor c{tokens};
-        int frames = 0;
-        if (!out.error.empty() || !infoHeader(c, "#collideinfo", frames, out.error)) return out;
-        std::string label;
-        for (int f = 0; f < frames; ++f) {
-            int count = 0;
-            if (!c.word(label, out.error, "a label") || !c.word(label, out.error, "a label") ||
-                !c.number(count, out.error, "the box count"))
-                return out;
-            if (count < 0 || count > 4) {
-                out.error = std::to_string(c.t[c.i - 1].line) + ": frame " + std::to_string(f) + " has " +
-                            std::to_string(count) + " boxes (0 to 4 allowed)";
-                return out;
-            }
-            std::vector<Box> boxes;
-            for (int b = 0; b < count; ++b) {
-                Box box{};
-                if (!c.word(label, out.error, "a label") || !c.number(box.left, out.error, "left") ||
-                    !c.number(box.top, out.error, "top") || !c.number(box.right, out.error, "right") ||
-                    !c.number(box.bottom, out.error, "bottom"))
-                    return out;
-                boxes.push_back(box);
-            }
-            out.frames.push_back(boxes);
-        }
-        if (!c.more()) out.error = std::to_string(c.line()) + ": closing token missing";
-        return out;
-    }
-
-    SurfaceData readSurfaceInfo(const std::string& gameName) override {
-        SurfaceData out;
-        const std::vector<Token> tokens = infoTokens(gameName, out.error);
-        Cursor c{tokens};
-        int frames = 0;
-        if (!out.error.empty() || !infoHeader(c, "#surfaceinfo", frames, out.error)) return out;
-        std::string label, derivedWord, surfaceWord;
-        for (int f = 0; f < frames; ++f) {
-            SurfaceBlock b;
-            b.line = c.line();
-            if (!c.word(label, out.error, "a label") || !c.word(label, out.error, "a label") ||
-                !c.word(derivedWord, out.error, "the derived word") || !c.word(surfaceWord, out.error, "the surface word"))
-                return out;
-            b.derived = derivedWord == "true";
-            b.isNew = surfaceWord == "newsurface";
-            if (!c.number(b.surface, out.error, "the surface index")) return out;
-            if (b.isNew && (!c.word(label, out.error, "a label") || !c.number(b.width, out.error, "width") ||
-                            !c.number(b.height, out.error, "height") || !c.word(label, out.error, "a label") ||
-                            !c.number(b.red, out.error, "red") || !c.number(b.green, out.error, "green") ||
-                            !c.number(b.blue, out.error, "blue")))
-                return out;
-            if (!c.word(label, out.error, "a label") || !c.number(b.x, out.error, "x") || !c.number(b.y, out.error, "y"))
-                return out;
-            if (b.derived && (!c.word(label, out.error, "a label") || !c.number(b.derivedX, out.error, "derived x") ||
-                              !c.number(b.derivedY, out.error, "derived y")))
-                return out;
-            out.frames.push_back(b);
-        }
-        if (!c.more()) out.error = std::to_string(c.line()) + ": closing token missing";
-        return out;
-    }
+    const std::string& folder() const override { return dir_; }
 
     BitmapData readBitmap(const std::string& gameName) override {
-        BitmapData out;
-        if (!exists(gameName)) {
-            out.error = "missing";
-            return out;
-        }
-        const std::unique_ptr<platform::Bitmap> bmp = platform::loadBitmapFile(dir_ + "/" + gameName);
-        if (!bmp) {
-            out.error = platform::lastBitmapError();
-            if (out.error.empty()) out.error = "cannot be loaded";
-            return out;
-        }
-        out.picture.width = bmp->width();
-        out.picture.height = bmp->height();
-        out.picture.rgb.resize(size_t(bmp->width()) * size_t(bmp->height()));
-        for (int y = 0; y < bmp->height(); ++y)
-            for (int x = 0; x < bmp->width(); ++x) out.picture.set(x, y, bmp->rgb(x, y));
-        return out;
+        if (!exists(gameName)) return {{}, "missing"};
+        return readBitmapFile(dir_ + "/" + gameName);
     }
 
 private:
-    std::vector<Token> infoTokens(const std::string& gameName, std::string& error) {
-        Bytes text;
-        if (!readFile(gameName, text)) {
-            error = "1: cannot be opened";
-            return {};
-        }
-        return tokenize(text);
-    }
-
-    bool readRecord(Cursor& c, const std::string& kind, SequenceRecord& r, std::string& error) {
-        std::string word, label;
-        if (!c.word(word, error, "the record kind")) return false;
-        if (kind == "open") {
-            if (!c.word(r.path, error, "a path")) return false;
-            if (word == "bitmap") {
-                r.kind = SequenceRecord::Bitmap;
-                return c.word(label, error, "a label") && c.word(label, error, "a label") &&
-                       c.number(r.index, error, "the surface index") && c.word(label, error, "a label") &&
-                       c.word(r.memory, error, "the memory word");
-            }
-            if (word != "sprite") return true;
-            r.kind = SequenceRecord::Sprite;
-            if (!c.word(label, error, "a label") || !c.number(r.index, error, "the sequence index") ||
-                !c.word(label, error, "a label") || !c.word(r.modifier, error, "the modifier"))
-                return false;
-            return colourArgs(c, r, error);
-        }
-        if (word == "derived") {
-            r.kind = SequenceRecord::Derived;
-            if (!c.word(label, error, "a label") || !c.number(r.index, error, "the sequence index") ||
-                !c.word(label, error, "a label") || !c.word(r.modifier, error, "the derived kind"))
-                return false;
-            return colourArgs(c, r, error);
-        }
-        if (word != "info") return true;
-        std::string infoKind;
-        if (!c.word(r.path, error, "a path") || !c.word(label, error, "a label") ||
-            !c.number(r.index, error, "the sequence index") || !c.word(infoKind, error, "the info kind"))
-            return false;
-        if (infoKind == "collide") {
-            r.kind = SequenceRecord::Collide;
-            return c.word(label, error, "a label") && c.word(r.modifier, error, "the anchor word");
-        }
-        if (infoKind == "surface") r.kind = SequenceRecord::Surface;
-        return true;
-    }
-
-    static bool colourArgs(Cursor& c, SequenceRecord& r, std::string& error) {
-        std::string label;
-        const std::string& m = r.modifier;
-        if (m == "nothing") return true;
-        const bool known = m == "fill" || m == "add" || m == "alpha" || m == "derivedfill" || m == "derivedadd" ||
-                           m == "derivedalpha";
-        if (!known) return true;
-        if (!c.word(label, error, "a label") || !c.number(r.colour, error, "the colour")) return false;
-        if (m.find("alpha") != std::string::npos) return c.number(r.level, error, "the level");
-        return true;
-    }
-
     std::string dir_;
 };
 

@@ -1,5 +1,5 @@
-// Encoders for the game's file formats, and the sprite image decoder the
-// checker and the contact sheet use.
+// Encoders for the game's file formats. Reading them back is the engine's
+// business (EnginePass.h).
 #pragma once
 
 #include "Canvas.h"
@@ -30,20 +30,6 @@ private:
 // every row encoded completely and a trailing skip always followed by 0.
 std::vector<uint16_t> encodeRuns(const Frame16& frame);
 Bytes encodeSpriteFile(const std::vector<Frame16>& frames);
-
-// Decoding follows the engine's rule; a broken file gives an error text.
-struct DecodedFrame {
-    uint16_t headerWord = 0;
-    Frame16 image;
-    std::vector<uint16_t> runs;
-};
-struct DecodedSprite {
-    std::vector<DecodedFrame> frames;
-    std::string error;  // empty on success; "frame N: ..." when a frame is broken
-};
-DecodedSprite decodeSpriteFile(const Bytes& bytes);
-// Strict decoding of one frame's runs; error names the row.
-std::string decodeRuns(const std::vector<uint16_t>& runs, int width, int height, Frame16& out);
 
 Bytes encodeBmp24(const Picture& picture);
 

@@ -1,22 +1,30 @@
 #include "Sheet.h"
 
+#include "ContentReader.h"
+#include "EnginePass.h"
+
+#include "platform/files.h"
+#include "sprites/SequenceFile.h"
+#include "sprites/SpriteFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <optional>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace content {
 
 namespace {
 
-void putFrame(cairo_surface_t* s, const Frame16& f, int ox, int oy, int scale, const SequenceRecord* recolour) {
+void putFrame(cairo_surface_t* s, const Frame16& f, int ox, int oy, int scale) {
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < f.height; ++y)
         for (int x = 0; x < f.width; ++x) {
             if (!f.isOpaque(x, y)) continue;
-            uint16_t v = f.pixel(x, y);
-            if (recolour) v = treatPixel(v, recolour->modifier, recolour->colour, recolour->level);
+            const uint16_t v = f.pixel(x, y);
             const uint32_t r = (v >> 11) * 255 / 31, g = ((v >> 5) & 63) * 255 / 63, b = (v & 31) * 255 / 31;
             const uint32_t argb = 0xFF000000u | r << 16 | g << 8 | b;
             for (int dy = 0; dy < scale; ++dy)
@@ -29,18 +37,19 @@ void putFrame(cairo_surface_t* s, const Frame16& f, int ox, int oy, int scale, c
 
 }  // namespace
 
-std::string writeContactSheet(const DecodedSprite& sprite, const SequenceRecord* recolour, const std::string& pngPath) {
-    if (sprite.frames.empty()) return "no frames";
+std::string writeContactSheet(const std::vector<Frame16>& frames, const std::vector<Frame16>& derived,
+                              const std::string& pngPath) {
+    if (frames.empty()) return "no frames";
     int maxW = 0, maxH = 0;
-    for (const DecodedFrame& f : sprite.frames) {
-        maxW = std::max(maxW, int(f.image.width));
-        maxH = std::max(maxH, int(f.image.height));
+    for (const Frame16& f : frames) {
+        maxW = std::max(maxW, f.width);
+        maxH = std::max(maxH, f.height);
     }
     const int scale = maxW <= 32 && maxH <= 32 ? 3 : (maxW <= 64 && maxH <= 64 ? 2 : 1);
     const int cellW = maxW * scale + 8, label = 14;
-    const int rows = recolour ? 2 : 1;
+    const int rows = derived.empty() ? 1 : 2;
     const int cellH = (maxH * scale + 4) * rows + label + 4;
-    const int n = int(sprite.frames.size());
+    const int n = int(frames.size());
     const int columns = std::clamp(1200 / cellW, 1, std::max(1, n));
     const int gridRows = (n + columns - 1) / columns;
     Canvas canvas(columns * cellW, gridRows * cellH);
@@ -56,14 +65,14 @@ std::string writeContactSheet(const DecodedSprite& sprite, const SequenceRecord*
     for (int i = 0; i < n; ++i) {
         const int cx = (i % columns) * cellW, cy = (i / columns) * cellH;
         plainText(cr, std::to_string(i), cx + 3, cy + 11, 10, rgb8(255, 255, 140), false);
-        const Frame16& img = sprite.frames[size_t(i)].image;
+        const Frame16& img = frames[size_t(i)];
         cairo_rectangle(cr, cx + 3.5, cy + label + 1.5, img.width * scale + 1, img.height * scale + 1);
         setColour(cr, rgb8(90, 90, 120));
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
         cairo_surface_flush(s);
-        putFrame(s, img, cx + 4, cy + label + 2, scale, nullptr);
-        if (recolour) putFrame(s, img, cx + 4, cy + label + 2 + maxH * scale + 4, scale, recolour);
+        putFrame(s, img, cx + 4, cy + label + 2, scale);
+        if (size_t(i) < derived.size()) putFrame(s, derived[size_t(i)], cx + 4, cy + label + 2 + maxH * scale + 4, scale);
         cairo_surface_mark_dirty(s);
     }
     if (!canvas.writePng(pngPath)) return pngPath + ": cannot write";
@@ -86,37 +95,68 @@ std::string writePicturePng(const Picture& pic, const std::string& pngPath) {
     return {};
 }
 
-std::string writeContactSheet(ContentReader& reader, const std::string& spriteFile, const std::string& sequenceFile,
-                              const std::string& pngPath) {
-    if (spriteFile.size() > 4 && (spriteFile.substr(spriteFile.size() - 4) == ".bmp" || spriteFile.substr(spriteFile.size() - 4) == ".BMP")) {
-        const BitmapData b = reader.readBitmap(spriteFile);
+namespace {
+
+namespace fs = std::filesystem;
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
+// The sprite file through the sequence file, as a stage loads it: the
+// content folder is the one the sequence file's paths resolve from (its
+// own folder's parent, as in the game's "sprite\\..." names, or its own).
+std::string loadThroughSequence(const fs::path& spriteFile, const fs::path& sequenceFile, std::vector<Frame16>& frames,
+                                std::vector<Frame16>& derived, std::vector<std::string>& notes) {
+    const fs::path seq = fs::absolute(sequenceFile);
+    for (const fs::path& folder : {seq.parent_path().parent_path(), seq.parent_path()}) {
+        int index = -1;
+        for (const auto& [i, source] : spriteSources(seq.string()))
+            if (sameFile(platform::resolvePath((folder / source.path).string()), spriteFile)) index = i;
+        if (index < 0) continue;
+        const EngineSession session(folder, engineModes().front());
+        if (!session.ok()) return session.error();
+        LoadMessages messages;
+        loadSequenceFile(fs::relative(seq, folder).string(), &messages);
+        for (const std::string& m : messages) notes.push_back(toolMessage(m));
+        const SpriteFrame* sequence = sequenceTable[index].get();
+        if (!sequence) return spriteFile.string() + ": the sequence file does not load it (see above)";
+        for (uint32_t f = 0; f < sequence[0].count; ++f) {
+            frames.push_back(expandFrame(sequence[f]));
+            if (sequence[f].derived) derived.push_back(expandFrame(*sequence[f].derived));
+        }
+        if (derived.size() != frames.size()) derived.clear();
+        return {};
+    }
+    return sequenceFile.string() + ": no sprite record opens " + spriteFile.string();
+}
+
+}  // namespace
+
+std::string writeContactSheet(const std::string& spriteFile, const std::string& sequenceFile, const std::string& pngPath,
+                              std::vector<std::string>& notes) {
+    const std::string ending = spriteFile.size() > 4 ? spriteFile.substr(spriteFile.size() - 4) : "";
+    if (ending == ".bmp" || ending == ".BMP") {
+        const BitmapData b = readBitmapFile(spriteFile);
         if (!b.error.empty()) return spriteFile + ": " + b.error;
         return writePicturePng(b.picture, pngPath);
     }
-    const DecodedSprite sprite = reader.readSprite(spriteFile);
-    if (!sprite.error.empty()) return spriteFile + ": " + sprite.error;
-    std::optional<SequenceRecord> recolour;
+    std::vector<Frame16> frames, derived;
     if (!sequenceFile.empty()) {
-        const SequenceFileData seq = reader.readSequenceFile(sequenceFile);
-        auto base = [](std::string s) {
-            for (char& c : s) {
-                if (c == '\\') c = '/';
-                c = char(std::tolower(static_cast<unsigned char>(c)));
-            }
-            const size_t slash = s.rfind('/');
-            return slash == std::string::npos ? s : s.substr(slash + 1);
-        };
-        int index = -1;
-        for (const SequenceRecord& r : seq.records) {
-            if (r.kind == SequenceRecord::Sprite && base(r.path) == base(spriteFile)) {
-                index = r.index;
-                if (r.modifier.rfind("derived", 0) == 0) recolour = r;
-            } else if (r.kind == SequenceRecord::Derived && r.index == index) {
-                recolour = r;
-            }
-        }
+        const std::string error = loadThroughSequence(spriteFile, sequenceFile, frames, derived, notes);
+        if (!error.empty()) return error;
+    } else {
+        std::ifstream in(spriteFile, std::ios::binary);
+        if (!in) return spriteFile + ": cannot be opened";
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        std::string error;
+        const SpriteSequence sequence = decodeSpriteFile(bytes.str(), spriteFile, false, {}, &error);
+        if (!sequence) return error;
+        for (uint32_t f = 0; f < sequence[0].count; ++f) frames.push_back(expandFrame(sequence[f]));
     }
-    return writeContactSheet(sprite, recolour ? &*recolour : nullptr, pngPath);
+    return writeContactSheet(frames, derived, pngPath);
 }
 
 }  // namespace content

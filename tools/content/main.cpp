@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -13,7 +12,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: varnak-content build DIR       write the complete content folder\n"
-                 "       varnak-content check DIR       validate a content folder\n"
+                 "       varnak-content check DIR       validate a content folder with the game's loaders\n"
                  "       varnak-content sheet FILE OUT.png [SEQUENCEFILE]\n"
                  "                                      contact sheet of a sprite image file\n");
     return 2;
@@ -44,12 +43,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "sheet" && (argc == 4 || argc == 5)) {
-        // The sprite file is named on disk; its folder is the reader's root.
-        const std::filesystem::path file(argv[2]);
-        const auto reader = content::makeFolderReader(file.has_parent_path() ? file.parent_path().string() : ".");
-        std::string sequence;
-        if (argc == 5) sequence = std::filesystem::relative(argv[4], file.has_parent_path() ? file.parent_path() : ".").string();
-        const std::string error = content::writeContactSheet(*reader, file.filename().string(), sequence, argv[3]);
+        std::vector<std::string> notes;
+        const std::string error = content::writeContactSheet(argv[2], argc == 5 ? argv[4] : "", argv[3], notes);
+        for (const std::string& n : notes) std::fprintf(stderr, "%s\n", n.c_str());
         if (!error.empty()) {
             std::fprintf(stderr, "varnak-content: %s\n", error.c_str());
             return 1;
