@@ -2,6 +2,7 @@
 #include "Checker.h"
 #include "EnginePass.h"
 #include "Rules.h"
+#include "Sheet.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,12 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
              replaceInFile(d / "sprite/stage1c.txt", "s000.spr index 0 mode derivedadd", "s000.spr index 0 mode derivedplus");
          },
          "sprite\\stage1c.txt:7: unknown sprite modifier \"derivedplus\""},
+        {"record kind the loader passes over",
+         [](const fs::path& d) { replaceInFile(d / "sprite/stage1c.txt", "open sprite sprite\\s003.spr", "open sprit sprite\\s003.spr"); },
+         "sprite\\stage1c.txt:16: 'sprit' is not a kind of open record (bitmap or sprite): the record loads nothing"},
+        {"frame placed into a stage picture",
+         [](const fs::path& d) { replaceInFile(d / "sprite/s002.srf", "\nsurface 22\nat 0 50\n", "\nsurface 1\nat 0 50\n"); },
+         "sprite\\s002.spr: frame 0: placed into stage picture surface 1"},
         {"short fmt chunk",
          [](const fs::path& d) {
              const fs::path f = d / "sound/5.wav";
@@ -165,4 +172,34 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
         EXPECT_NE(problems.find(c.expected), std::string::npos) << problems;
         fs::remove_all(copy);
     }
+}
+
+namespace {
+
+int pngHeight(const fs::path& png) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.string().c_str());
+    const int h = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS ? cairo_image_surface_get_height(s) : -1;
+    cairo_surface_destroy(s);
+    return h;
+}
+
+}  // namespace
+
+// Through the sequence file the sheet gains a row of derived frames per
+// row of frames; a file the sequence file does not open is named.
+TEST_F(ContentFolder, SheetDrawsTheDerivedFramesTheLoaderBuilds) {
+    const fs::path sprite = *root_ / "sprite" / "s021.spr", sequence = *root_ / "sprite" / "stage1c.txt";
+    const TempDir out;
+    std::vector<std::string> notes;
+    ASSERT_EQ(writeContactSheet(sprite.string(), "", "plain.png", notes), "");
+    ASSERT_EQ(writeContactSheet(sprite.string(), sequence.string(), "derived.png", notes), "");
+    EXPECT_EQ(joined(notes), "");
+    const int plain = pngHeight(out.path() / "plain.png"), derived = pngHeight(out.path() / "derived.png");
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(derived, plain);
+
+    fs::copy_file(sprite, out.path() / "stray.spr");
+    EXPECT_NE(writeContactSheet((out.path() / "stray.spr").string(), sequence.string(), "stray.png", notes)
+                  .find("no sprite record opens"),
+              std::string::npos);
 }

@@ -6,10 +6,10 @@
 #include "shell/GameState.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
+#include "sprites/TokenReader.h"
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace content {
 
@@ -81,6 +81,11 @@ bool checkPlacement(const SpriteFrame& frame, const std::string& at, bool direct
     const int index = surfaceIndexOf(frame.surface);
     if (index < 0) {
         p.push_back(at + "its surface was replaced by a later newsurface of the same index; its picture is lost");
+        return true;
+    }
+    if (index < 4) {
+        p.push_back(at + "placed into stage picture surface " + std::to_string(index) +
+                    ": bitmap surfaces cannot serve as textures");
         return true;
     }
     platform::Surface& surface = *surfaceTable[index];
@@ -185,6 +190,33 @@ void checkStagePictures(Found& p) {
     front->unlock();
 }
 
+// The surfaces the surface-info files made, as every Direct3D device takes
+// them as textures.
+void checkSurfaceSizes(Found& p) {
+    auto powerOfTwo = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+    for (int i = 4; i < SurfaceTableSize; ++i)
+        if (const platform::Surface* s = surfaceTable[i].get())
+            if (!powerOfTwo(s->width()) || !powerOfTwo(s->height()) || s->width() > 512 || s->height() > 512)
+                p.push_back(std::string(SequenceFileName) + ": surface " + std::to_string(i) + " is " + sizeOf(*s) +
+                            "; use power-of-two sides up to 512 (Direct3D textures)");
+}
+
+// The loader passes over a record kind it does not know without a word;
+// the tokens after it are then read as further records.
+void checkRecordKinds(const std::string& file, Found& p) {
+    TokenReader in(file);
+    std::string token, kind;
+    while (in.next(token)) {
+        if (token != "open" && token != "set") continue;
+        const bool open = token == "open";
+        if (!in.next(kind)) break;
+        const bool known = open ? kind == "bitmap" || kind == "sprite" : kind == "derived" || kind == "info";
+        if (!known)
+            p.push_back(file + ":" + std::to_string(in.line()) + ": '" + kind + "' is not a kind of " + token +
+                        " record (" + (open ? "bitmap or sprite" : "derived or info") + "): the record loads nothing");
+    }
+}
+
 // The loaded tables against what the game objects need of each sequence.
 void checkSequences(const std::map<int, SpriteSource>& sources, bool hardware, bool direct3D, Found& p) {
     const std::string seqFile = SequenceFileName;
@@ -258,13 +290,15 @@ std::vector<std::string> checkSprites(ContentReader& reader) {
         {
             const EngineSession session(reader.folder(), modes[m]);
             if (!session.ok()) {
-                found.push_back(std::string(SequenceFileName) + ": cannot be loaded in " + modes[m].name + ": " + session.error());
+                found.push_back(std::string(SequenceFileName) + ": the game's loaders cannot run: " + session.error());
             } else {
                 LoadMessages messages;
                 const int opened = loadSequenceFile(SequenceFileName, &messages);
                 for (const std::string& text : messages) found.push_back(toolMessage(text));
                 if (opened) {
+                    checkRecordKinds(SequenceFileName, found);
                     checkStagePictures(found);
+                    checkSurfaceSizes(found);
                     checkSequences(spriteSources(SequenceFileName), !game.softwareSprites, game.direct3DMode != 0, found);
                 }
             }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -32,9 +33,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "check" && argc == 3) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(argv[2], ec)) {
+            std::fprintf(stderr, "varnak-content: %s is not a folder\n", argv[2]);
+            return 1;
+        }
         const auto reader = content::makeFolderReader(argv[2]);
         const std::vector<std::string> problems = content::checkContent(*reader);
         for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+        std::fflush(stdout);
         if (!problems.empty()) {
             std::fprintf(stderr, "varnak-content: %zu problem(s) in %s\n", problems.size(), argv[2]);
             return 1;
