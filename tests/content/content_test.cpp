@@ -9,6 +9,7 @@
 
 #include "sprites/SpriteFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -75,6 +76,7 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
         const char* what;
         std::function<void(const fs::path&)> breakIt;
         const char* expected;
+        const char* alsoExpected = "";
     };
     const Case cases[] = {
         {"missing frame",
@@ -153,6 +155,20 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
         {"frame placed into a stage picture",
          [](const fs::path& d) { replaceInFile(d / "sprite/s002.srf", "\nsurface 22\nat 0 50\n", "\nsurface 1\nat 0 50\n"); },
          "sprite\\s002.spr: frame 0: placed into stage picture surface 1"},
+        {"opaque pixel that becomes the key in 5-5-5 only",
+         [](const fs::path& d) {
+             const fs::path f = d / "sprite/s021.spr";
+             std::string error;
+             const SpriteSequence s = decodeSpriteFile(TempDir::read(f.string()), "s021.spr", false, {}, &error);
+             ASSERT_TRUE(s) << error;
+             std::vector<Frame16> frames;
+             for (uint32_t i = 0; i < s[0].count; ++i) frames.push_back(expandFrame(s[i]));
+             const auto first = std::find(frames[0].opaque.begin(), frames[0].opaque.end(), 1);
+             ASSERT_NE(first, frames[0].opaque.end());
+             frames[0].pixels[size_t(first - frames[0].opaque.begin())] = 0xF83F;  // (31, 1, 31)
+             TempDir::write(f.string(), encodeSpriteFile(frames));
+         },
+         "sprite\\s021.spr: frame 0: opaque pixel", "and shows as transparent (in DirectDraw blits, 5-5-5; Direct3D, 5-5-5)"},
         {"short fmt chunk",
          [](const fs::path& d) {
              const fs::path f = d / "sound/5.wav";
@@ -170,6 +186,7 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
         c.breakIt(copy);
         const std::string problems = joined(check(copy));
         EXPECT_NE(problems.find(c.expected), std::string::npos) << problems;
+        EXPECT_NE(problems.find(c.alsoExpected), std::string::npos) << problems;
         fs::remove_all(copy);
     }
 }

@@ -78,6 +78,8 @@ int surfaceIndexOf(const platform::Surface* surface) {
 // together).
 bool checkPlacement(const SpriteFrame& frame, const std::string& at, bool direct3D, Found& p) {
     if (!frame.surface || !frame.sourceRect) return false;
+    // The loader forgets placements on a surface it replaces; this guards
+    // against a placement that still points elsewhere.
     const int index = surfaceIndexOf(frame.surface);
     if (index < 0) {
         p.push_back(at + "its surface was replaced by a later newsurface of the same index; its picture is lost");

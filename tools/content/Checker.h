@@ -12,6 +12,8 @@ namespace content {
 std::vector<std::string> checkContent(ContentReader& reader);
 
 std::vector<std::string> checkPictures(ContentReader& reader);
+// The game's sequence loader on the folder in every render mode and layout,
+// then the tables it filled against the sequence rules.
 std::vector<std::string> checkSprites(ContentReader& reader);
 std::vector<std::string> checkScript(ContentReader& reader, std::vector<std::string>& musicNames);
 std::vector<std::string> checkSounds(ContentReader& reader);
