@@ -152,6 +152,11 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
         {"record kind the loader passes over",
          [](const fs::path& d) { replaceInFile(d / "sprite/stage1c.txt", "open sprite sprite\\s003.spr", "open sprit sprite\\s003.spr"); },
          "sprite\\stage1c.txt:16: 'sprit' is not a kind of open record (bitmap or sprite): the record loads nothing"},
+        {"collide anchor other than the centre",
+         [](const fs::path& d) {
+             replaceInFile(d / "sprite/stage1c.txt", "s021.col seq 21 collide anchor center", "s021.col seq 21 collide anchor topleft");
+         },
+         "sprite\\stage1c.txt:62: collide anchor 'topleft': the game's objects take boxes from the frame centre"},
         {"frame placed into a stage picture",
          [](const fs::path& d) { replaceInFile(d / "sprite/s002.srf", "\nsurface 22\nat 0 50\n", "\nsurface 1\nat 0 50\n"); },
          "sprite\\s002.spr: frame 0: placed into stage picture surface 1"},

@@ -6,6 +6,7 @@
 #include "shell/GameState.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
+#include "sprites/SpriteInfo.h"
 #include "sprites/TokenReader.h"
 
 #include <algorithm>
@@ -204,11 +205,19 @@ void checkSurfaceSizes(Found& p) {
 }
 
 // The loader passes over a record kind it does not know without a word;
-// the tokens after it are then read as further records.
+// the tokens after it are then read as further records. It also takes any
+// of its anchor words for boxes, but the game's objects read boxes from the
+// frame centre.
 void checkRecordKinds(const std::string& file, Found& p) {
     TokenReader in(file);
-    std::string token, kind;
+    std::string token, kind, label, anchor;
     while (in.next(token)) {
+        if (token == "collide") {
+            if (in.next(label) && in.next(anchor) && anchor != "center" && anchorFlagsOf(anchor) >= 0)
+                p.push_back(file + ":" + std::to_string(in.line()) + ": collide anchor '" + anchor +
+                            "': the game's objects take boxes from the frame centre (use center)");
+            continue;
+        }
         if (token != "open" && token != "set") continue;
         const bool open = token == "open";
         if (!in.next(kind)) break;
