@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sprites/RunSpans.h"
 #include "sprites/SpriteFrame.h"
 
 struct BlitTarget {
@@ -18,49 +19,33 @@ struct EntryBound {
     int32_t maxLeft, maxTop;
 };
 
-// The walk itself. Clip: the frame crosses a side of the target, so each
-// run is cut to its columns. Inside: all rows of the frame lie in the
-// target, so no row needs testing (checked runs end by the last row).
-template <bool Clip, bool Inside, class RunOp>
-inline void walkRunRows(int32_t left, int32_t top, const SpriteFrame& frame, const BlitTarget& target, RunOp op) {
-    const int32_t width = frame.width;
+// The walk itself, over the frame's opaque runs in the rows that lie in the
+// target. Clip: the frame crosses a side of the target, so each run is cut
+// to its columns.
+template <bool Clip, class RunOp>
+inline void walkSpanRows(int32_t left, int32_t top, const SpriteFrame& frame, const RunSpanList& list,
+                         const BlitTarget& target, RunOp op) {
+    const int32_t firstRow = top < 0 ? -top : 0;
+    const int32_t endRow = target.height - top < frame.height ? target.height - top : frame.height;
+    const RunSpan* span = list.spans.data() + list.rowStart[size_t(firstRow)];
+    const RunSpan* const end = list.spans.data() + list.rowStart[size_t(endRow)];
     const uint16_t* runs = frame.runs.get();
-    const uint32_t wordCount = frame.wordCount;
     const ptrdiff_t pitch = target.pitch;
-    const int32_t height = target.height;
-    int32_t c = 0, y = top;  // top < height: the entry bounds see to it
-    uint32_t i = 0;
-    // Offset of the frame's column 0 in row y; it becomes a pointer only for
-    // rows inside the target.
-    ptrdiff_t row = ptrdiff_t(top) * pitch + left;
-    while (i + 1 < wordCount) {
-        c += runs[i];
-        const int32_t n = runs[i + 1];
-        i += 2;
-        if (c >= width) {
-            c = 0;
-            row += pitch;
-            if (!Inside && ++y >= height) return;
-        }
-        if (n == 0) continue;
-        if (Inside || y >= 0) {
-            const uint16_t* src = runs + i;
-            if (!Clip) {
-                op(target.pixels + row + c, src, n);
-            } else {
-                const int32_t x = left + c;
-                const int32_t cutLeft = x < 0 ? -x : 0;
-                const int32_t over = x + n - target.width;
-                const int32_t visible = n - cutLeft - (over > 0 ? over : 0);
-                if (visible > 0) op(target.pixels + row + c + cutLeft, src + cutLeft, visible);
-            }
-        }
-        c += n;
-        i += uint32_t(n);
-        if (c >= width) {
-            c = 0;
-            row += pitch;
-            if (!Inside && ++y >= height) return;
+    // Offset of the frame's top-left pixel; it becomes a pointer only with a
+    // row inside the target added.
+    const ptrdiff_t origin = ptrdiff_t(top) * pitch + left;
+    for (; span < end; ++span) {
+        const ptrdiff_t at = origin + ptrdiff_t(span->row) * pitch + span->column;
+        const uint16_t* src = runs + span->source;
+        const int32_t n = span->count;
+        if (!Clip) {
+            op(target.pixels + at, src, n);
+        } else {
+            const int32_t x = left + span->column;
+            const int32_t cutLeft = x < 0 ? -x : 0;
+            const int32_t over = x + n - target.width;
+            const int32_t visible = n - cutLeft - (over > 0 ? over : 0);
+            if (visible > 0) op(target.pixels + at + cutLeft, src + cutLeft, visible);
         }
     }
 }
@@ -73,15 +58,9 @@ inline void walkRuns(int32_t left, int32_t top, const SpriteFrame& frame, const 
     if (left >= bound.maxLeft || top >= bound.maxTop || top >= target.height) return;
     if (left + width <= 0 || top + height <= 0) return;
     if (!frame.runs) return;
-    const bool clip = left < 0 || left + width >= target.width;
-    const bool inside = top >= 0 && top + height <= target.height;
-    if (clip) {
-        if (inside) walkRunRows<true, true>(left, top, frame, target, op);
-        else walkRunRows<true, false>(left, top, frame, target, op);
-    } else {
-        if (inside) walkRunRows<false, true>(left, top, frame, target, op);
-        else walkRunRows<false, false>(left, top, frame, target, op);
-    }
+    const RunSpanList& list = runSpansOf(frame);
+    if (left < 0 || left + width >= target.width) walkSpanRows<true>(left, top, frame, list, target, op);
+    else walkSpanRows<false>(left, top, frame, list, target, op);
 }
 
 // Nearest-neighbour scaling with integer accumulators: applies op(d&, s) to

@@ -109,7 +109,9 @@ inline void copy16Bytes(uint16_t* dst, const uint16_t* src) {
 }
 
 inline void copyRun(uint16_t* dst, const uint16_t* src, int32_t n) {
-    if (n >= 8) {
+    if (n >= 32) {
+        std::memcpy(dst, src, size_t(n) * 2);
+    } else if (n >= 8) {
         int32_t k = 0;
         for (; k + 8 <= n; k += 8) copy16Bytes(dst + k, src + k);
         if (k < n) copy16Bytes(dst + n - 8, src + n - 8);

@@ -20,6 +20,7 @@ std::unique_ptr<SpriteFrame> SpriteFrame::derivedFrom(const SpriteFrame& base) {
 
 void releaseFrame(SpriteFrame& frame) {
     frame.runs.reset();
+    frame.runSpans.reset();
     frame.sourceRect.reset();
     if (frame.derived) releaseFrame(*frame.derived);
     frame.derived.reset();

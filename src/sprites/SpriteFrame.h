@@ -8,6 +8,8 @@
 #include "platform/surface.h"
 
 // Pixels, relative to the sprite's anchor point.
+struct RunSpanList;
+
 struct CollisionBox {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -33,6 +35,9 @@ public:
     std::unique_ptr<SpriteFrame> derived;       // recoloured copy for flashes
     // A derived frame shares its base frame's boxes, so they are shared.
     std::shared_ptr<CollisionBox> boxes[4];
+    // The blitters' flat list of the opaque runs, made from runs on the
+    // first draw (see RunSpans.h); not part of the frame's data.
+    mutable std::shared_ptr<const RunSpanList> runSpans;
 };
 
 // A loaded sequence: one array of frames, its length kept with it.
