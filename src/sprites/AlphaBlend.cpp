@@ -15,7 +15,7 @@ using namespace rowblend;
 
 #if defined(VARNAK_VECTOR_ROWS)
 // The same eight-lane arithmetic sixteen lanes wide, where the processor has
-// AVX2; chosen at run time, so the build needs no special flags.
+// AVX2; chosen once at run time, so the build needs no special flags.
 #if defined(__GNUC__) && defined(__x86_64__)
 #define VARNAK_AVX2_ROWS 1
 template <bool Is555>
@@ -54,9 +54,52 @@ __attribute__((target("avx2"))) void scaleWide(uint16_t* dst, const uint16_t* sr
     store16(dst + count - 16, tail);
 }
 
-bool haveAvx2() {
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
+// Thirty-two lanes where the processor has AVX-512BW: twice the pixels per
+// multiply, and the piece's end by a masked load and store.
+template <bool Is555>
+__attribute__((target("avx512bw"))) inline __m512i weigh32(__m512i x, __m512i k11) {
+    const __m512i redBlue = _mm512_set1_epi16(Is555 ? 0x7C1F : short(0xF81F));
+    const __m512i green = _mm512_set1_epi16(Is555 ? 0x03E0 : 0x07E0);
+    const __m512i rb = _mm512_and_si512(_mm512_mulhi_epu16(_mm512_and_si512(x, redBlue), k11), redBlue);
+    const __m512i g = _mm512_and_si512(_mm512_mulhi_epu16(_mm512_and_si512(x, green), k11), green);
+    return _mm512_or_si512(rb, g);
+}
+
+// Each block of 32 is read before it is written, so dst may be src.
+template <bool Is555>
+__attribute__((target("avx512bw"))) void blendWidest(uint16_t* dst, const uint16_t* src, int32_t count,
+                                                     int32_t level) {
+    const __m512i l = _mm512_set1_epi16(short(level << 11)), inv = _mm512_set1_epi16(short((32 - level) << 11));
+    auto op = [&](__m512i d, __m512i s) __attribute__((target("avx512bw"))) {
+        return _mm512_add_epi16(weigh32<Is555>(s, l), weigh32<Is555>(d, inv));
+    };
+    int32_t i = 0;
+    for (; i + 32 <= count; i += 32) _mm512_storeu_si512(dst + i, op(_mm512_loadu_si512(dst + i), _mm512_loadu_si512(src + i)));
+    if (i < count) {
+        const __mmask32 m = (uint32_t(1) << (count - i)) - 1;
+        _mm512_mask_storeu_epi16(dst + i, m, op(_mm512_maskz_loadu_epi16(m, dst + i), _mm512_maskz_loadu_epi16(m, src + i)));
+    }
+}
+
+template <bool Is555>
+__attribute__((target("avx512bw"))) void scaleWidest(uint16_t* dst, const uint16_t* src, int32_t count,
+                                                     int32_t level) {
+    const __m512i l = _mm512_set1_epi16(short(level << 11));
+    int32_t i = 0;
+    for (; i + 32 <= count; i += 32) _mm512_storeu_si512(dst + i, weigh32<Is555>(_mm512_loadu_si512(src + i), l));
+    if (i < count) {
+        const __mmask32 m = (uint32_t(1) << (count - i)) - 1;
+        _mm512_mask_storeu_epi16(dst + i, m, weigh32<Is555>(_mm512_maskz_loadu_epi16(m, src + i), l));
+    }
+}
+
+// The widest form the processor has, asked once.
+enum class RowWidth { Sse2, Avx2, Avx512 };
+RowWidth rowWidth() {
+    static const RowWidth width = __builtin_cpu_supports("avx512bw") ? RowWidth::Avx512
+                                  : __builtin_cpu_supports("avx2")   ? RowWidth::Avx2
+                                                                     : RowWidth::Sse2;
+    return width;
 }
 #endif
 
@@ -101,7 +144,13 @@ void blendRowAlpha(uint16_t* dst, const uint16_t* src, int32_t count, int32_t le
     // Level 32 is a copy, done by the pair form.
     if (count >= 8 && level > 0 && level < 32) {
 #if defined(VARNAK_AVX2_ROWS)
-        if (count >= 16 && haveAvx2()) {
+        const RowWidth width = rowWidth();
+        if (count >= 32 && width == RowWidth::Avx512) {
+            if (is555) blendWidest<true>(dst, src, count, level);
+            else blendWidest<false>(dst, src, count, level);
+            return;
+        }
+        if (count >= 16 && width != RowWidth::Sse2) {
             if (is555) blendWide<true>(dst, src, count, level);
             else blendWide<false>(dst, src, count, level);
             return;
@@ -120,7 +169,13 @@ void scaleRowBrightness(uint16_t* dst, const uint16_t* src, int32_t count, int32
     if (count >= 8 && level < 32) {
         const int32_t l = level < 0 ? 0 : level;
 #if defined(VARNAK_AVX2_ROWS)
-        if (count >= 16 && haveAvx2()) {
+        const RowWidth width = rowWidth();
+        if (count >= 32 && width == RowWidth::Avx512) {
+            if (is555) scaleWidest<true>(dst, src, count, l);
+            else scaleWidest<false>(dst, src, count, l);
+            return;
+        }
+        if (count >= 16 && width != RowWidth::Sse2) {
             if (is555) scaleWide<true>(dst, src, count, l);
             else scaleWide<false>(dst, src, count, l);
             return;

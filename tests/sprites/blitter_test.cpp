@@ -163,6 +163,34 @@ TEST_F(Blitters, LongRunsTakeTheVectorPathsWithTheSameResults) {
     expectRunMembers(g, {{"inside", 50, 60}, {"cut left", -13, 0}, {"cut right", 611, 5}});
 }
 
+// Random sprites of runs of random lengths (blank rows, rows without
+// trailing transparency, runs of one pixel and of hundreds) at random
+// positions on and across every edge: each run member still follows its
+// formula and its clipping.
+TEST_F(Blitters, RandomSpritesAtRandomPositionsFollowTheFormulas) {
+    std::mt19937 rng(77);
+    for (int32_t trial = 0; trial < 12; ++trial) {
+        const int32_t w = 1 + int32_t(rng() % 300), h = 1 + int32_t(rng() % 60);
+        Grid g = makeGrid(w, h);
+        for (int32_t y = 0; y < h; ++y) {
+            if (rng() % 6 == 0) continue;
+            bool opaque = rng() % 2 == 0;
+            for (int32_t x = 0; x < w;) {
+                const int32_t len = 1 + int32_t(rng() % uint32_t(rng() % 2 ? 8 : w));
+                for (int32_t k = x; k < std::min(w, x + len); ++k)
+                    if (opaque) g.at(k, y) = rng() & 0xFFFF;
+                x += len;
+                opaque = !opaque;
+            }
+        }
+        std::vector<Position> at;
+        for (int32_t k = 0; k < 6; ++k)
+            at.push_back({"random", int32_t(rng() % uint32_t(640 + 2 * w)) - w, int32_t(rng() % uint32_t(480 + 2 * h)) - h});
+        SCOPED_TRACE("sprite " + std::to_string(w) + " x " + std::to_string(h));
+        expectRunMembers(g, at);
+    }
+}
+
 TEST_F(Blitters, ScreenBlendOfEveryChannelPair) {
     // Destination row y and sprite column x carry channel values y and x
     // (red and blue modulo 32): every pair of every channel meets once.
@@ -277,6 +305,36 @@ TEST_F(Blitters, RowBlendsMatchTheirPairFormsAndTheFormula) {
                     }
                 }
             }
+}
+
+// Long rows at random lengths and alignments take the widest vector forms
+// the processor has (and their masked or overlapping ends); they must give
+// the pair forms' results bit for bit, also when the row is scaled in place.
+TEST_F(Blitters, RowBlendsOfRandomLongRowsMatchTheirPairForms) {
+    std::mt19937 rng(2024);
+    for (int32_t trial = 0; trial < 600; ++trial) {
+        const bool is555 = trial % 2 == 1;
+        const int32_t n = int32_t(rng() % 700), level = int32_t(rng() % 35) - 1;
+        const size_t offset = rng() % 16, srcOffset = rng() % 16;
+        std::vector<uint16_t> src(size_t(n) + 16), dst(size_t(n) + 16);
+        for (auto& v : src) v = uint16_t(rng());
+        for (auto& v : dst) v = uint16_t(rng());
+        SCOPED_TRACE("length " + std::to_string(n) + " level " + std::to_string(level));
+        std::vector<uint16_t> vec = dst, pairs = dst;
+        blendRowAlpha(vec.data() + offset, src.data() + srcOffset, n, level, is555);
+        blendRowAlphaPairs(pairs.data() + offset, src.data() + srcOffset, n, level, is555);
+        ASSERT_EQ(vec, pairs);
+        vec = dst;
+        pairs = dst;
+        scaleRowBrightness(vec.data() + offset, src.data() + srcOffset, n, level, is555);
+        scaleRowBrightnessPairs(pairs.data() + offset, src.data() + srcOffset, n, level, is555);
+        ASSERT_EQ(vec, pairs);
+        vec = dst;
+        pairs = dst;
+        scaleRowBrightness(vec.data() + offset, vec.data() + offset, n, level, is555);
+        scaleRowBrightnessPairs(pairs.data() + offset, pairs.data() + offset, n, level, is555);
+        ASSERT_EQ(vec, pairs);
+    }
 }
 
 using StretchMember = std::function<void(int32_t, int32_t, const SpriteFrame&, uint16_t*, int32_t, int32_t, int32_t)>;
