@@ -93,14 +93,6 @@ __attribute__((target("avx512bw"))) void scaleWidest(uint16_t* dst, const uint16
     }
 }
 
-// The widest form the processor has, asked once.
-enum class RowWidth { Sse2, Avx2, Avx512 };
-RowWidth rowWidth() {
-    static const RowWidth width = __builtin_cpu_supports("avx512bw") ? RowWidth::Avx512
-                                  : __builtin_cpu_supports("avx2")   ? RowWidth::Avx2
-                                                                     : RowWidth::Sse2;
-    return width;
-}
 #endif
 
 template <bool Is555>

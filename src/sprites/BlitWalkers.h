@@ -22,8 +22,10 @@ struct EntryBound {
 // The walk itself, over the frame's opaque runs in the rows that lie in the
 // target. Clip: the frame crosses a side of the target, so each run is cut
 // to its columns.
+// Always inlined, so that a member compiled for a wider vector set gets its
+// run operation inlined too.
 template <bool Clip, class RunOp>
-inline void walkSpanRows(int32_t left, int32_t top, const SpriteFrame& frame, const RunSpanList& list,
+[[gnu::always_inline]] inline void walkSpanRows(int32_t left, int32_t top, const SpriteFrame& frame, const RunSpanList& list,
                          const BlitTarget& target, RunOp op) {
     const int32_t firstRow = top < 0 ? -top : 0;
     const int32_t endRow = target.height - top < frame.height ? target.height - top : frame.height;
@@ -52,7 +54,7 @@ inline void walkSpanRows(int32_t left, int32_t top, const SpriteFrame& frame, co
 
 // Hands each visible piece of each opaque run to op(dst, src, n).
 template <class RunOp>
-inline void walkRuns(int32_t left, int32_t top, const SpriteFrame& frame, const BlitTarget& target,
+[[gnu::always_inline]] inline void walkRuns(int32_t left, int32_t top, const SpriteFrame& frame, const BlitTarget& target,
                      EntryBound bound, RunOp op) {
     const int32_t width = frame.width, height = frame.height;
     if (left >= bound.maxLeft || top >= bound.maxTop || top >= target.height) return;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/display.h"
 #include "sprites/AlphaBlend.h"
 #include "sprites/AlphaRows.h"
@@ -109,9 +113,7 @@ inline void copy16Bytes(uint16_t* dst, const uint16_t* src) {
 }
 
 inline void copyRun(uint16_t* dst, const uint16_t* src, int32_t n) {
-    if (n >= 32) {
-        std::memcpy(dst, src, size_t(n) * 2);
-    } else if (n >= 8) {
+    if (n >= 8) {
         int32_t k = 0;
         for (; k + 8 <= n; k += 8) copy16Bytes(dst + k, src + k);
         if (k < n) copy16Bytes(dst + n - 8, src + n - 8);
@@ -131,6 +133,28 @@ inline void copyRun(uint16_t* dst, const uint16_t* src, int32_t n) {
         dst[0] = src[0];
     }
 }
+
+#if defined(VARNAK_WIDE_ROWS)
+// The copy with 32-byte moves, for processors with AVX2.
+__attribute__((target("avx2"))) inline void copyRunWide(uint16_t* dst, const uint16_t* src, int32_t n) {
+    if (n >= 16) {
+        int32_t k = 0;
+        for (; k + 16 <= n; k += 16)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k)));
+        if (k < n)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 16),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 16)));
+    } else {
+        copyRun(dst, src, n);
+    }
+}
+
+__attribute__((target("avx2"))) void blitCopyWide(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels,
+                                                  int32_t pitch) {
+    walkRuns(left, top, f, screen(pixels, pitch), bound639, copyRunWide);
+}
+#endif
 
 template <class L>
 void runHalf(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch) {
@@ -173,6 +197,9 @@ void stretch(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, 
 }  // namespace
 
 void blitCopy(int32_t left, int32_t top, const SpriteFrame& f, uint16_t* pixels, int32_t pitch) {
+#if defined(VARNAK_WIDE_ROWS)
+    if (rowWidth() != RowWidth::Sse2) return blitCopyWide(left, top, f, pixels, pitch);
+#endif
     walkRuns(left, top, f, screen(pixels, pitch), bound639, copyRun);
 }
 

@@ -34,4 +34,17 @@ inline __m128i weigh8(__m128i x, __m128i k11) {
     const __m128i g = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(x, green), k11), green);
     return _mm_or_si128(rb, g);
 }
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The widest vector form the processor has, asked once; the wider forms are
+// compiled per function, so the build needs no special flags.
+#define VARNAK_WIDE_ROWS 1
+enum class RowWidth { Sse2, Avx2, Avx512 };
+inline RowWidth rowWidth() {
+    static const RowWidth width = __builtin_cpu_supports("avx512bw") ? RowWidth::Avx512
+                                  : __builtin_cpu_supports("avx2")   ? RowWidth::Avx2
+                                                                     : RowWidth::Sse2;
+    return width;
+}
+#endif
 #endif
