@@ -100,6 +100,7 @@ template <class L>
 inline void screenRun(uint16_t* dst, const uint16_t* src, int32_t n) {
 #if defined(VARNAK_VECTOR_ROWS)
     if (n >= 8) return vectorRow(dst, src, n, screen8<L>);
+    if (n >= 2) return vectorRowShort(dst, src, n, screen8<L>);
 #endif
     for (int32_t k = 0; k < n; ++k) dst[k] = screenPixel<L>(dst[k], src[k]);
 }

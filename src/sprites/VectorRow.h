@@ -22,6 +22,33 @@ inline void vectorRow(uint16_t* dst, const uint16_t* src, int32_t n, Op8 op8) {
     storePixels(dst + n - 8, tail);
 }
 
+// The same for a short piece of 2 <= n < 8 pixels: its first and last
+// halves (four or two pixels each, overlapping where n is not a multiple)
+// share one vector, both read before either is stored.
+template <class Op8>
+inline void vectorRowShort(uint16_t* dst, const uint16_t* src, int32_t n, Op8 op8) {
+    if (n >= 4) {
+        auto load = [n](const uint16_t* p) {
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 4)));
+        };
+        const __m128i r = op8(load(dst), load(src));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), r);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + n - 4), _mm_unpackhi_epi64(r, r));
+    } else {
+        auto load = [n](const uint16_t* p) {
+            uint32_t a, b;
+            std::memcpy(&a, p, 4);
+            std::memcpy(&b, p + n - 2, 4);
+            return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)));
+        };
+        const __m128i r = op8(load(dst), load(src));
+        const uint32_t a = uint32_t(_mm_cvtsi128_si32(r)), b = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 4)));
+        std::memcpy(dst, &a, 4);
+        std::memcpy(dst + n - 2, &b, 4);
+    }
+}
+
 // Each channel of eight pixels times k / 32, rounded down, for k in 0..31.
 // Multiplied by k << 11, a channel field keeps its place in the high half
 // with its fraction in the bits below. Red and blue go together: blue's
