@@ -111,11 +111,12 @@ Scene& scene() {
 // Argument 0-2: only bullets, explosions or ships; 3: the whole mix.
 bool inMix(const benchmark::State& state, const Placement& p) { return state.range(0) == 3 || state.range(0) == p.kind; }
 
-// The machine may be shared: each case runs several times and the fastest
-// run counts.
+// The machine may be shared: each case runs several times (10 unless
+// --benchmark_repetitions says otherwise), the repetitions of all cases
+// interleaved at random, and the table shows the ratios of the fastest and
+// of the median runs.
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-#define SPRITE_BENCHMARK(f) \
-    BENCHMARK(f)->Repetitions(5)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true)
+#define SPRITE_BENCHMARK(f) BENCHMARK(f)->ComputeStatistics("min", fastest)
 
 template <class Draw>
 void runOurs(benchmark::State& state, Draw draw) {
@@ -152,6 +153,50 @@ SPRITE_BENCHMARK(Ours_HalfPlain)->DenseRange(0, 3);
 SPRITE_BENCHMARK(Ours_HalfSimd)->DenseRange(0, 3);
 SPRITE_BENCHMARK(Ours_Screen)->DenseRange(0, 3);
 SPRITE_BENCHMARK(Ours_Alpha16)->DenseRange(0, 3);
+
+// The floor for any colour-key copy: the visible opaque pieces of the same
+// placements, found beforehand, each moved by one memcpy. No decoding, no
+// clipping, no per-sprite call.
+void Floor_CopyPieces(benchmark::State& state) {
+    Scene& s = scene();
+    struct Piece {
+        uint16_t* dst;
+        const uint16_t* src;
+        size_t bytes;
+    };
+    std::vector<Piece> pieces;
+    size_t sprites = 0;
+    for (const Placement& p : s.placements) {
+        if (!inMix(state, p)) continue;
+        ++sprites;
+        const Picture& pic = s.pictures[p.kind];
+        for (int32_t y = 0; y < pic.h; ++y) {
+            const int32_t Y = p.y + y;
+            if (Y < 0 || Y >= 480) continue;
+            for (int32_t x = 0; x < pic.w;) {
+                const uint16_t* row = pic.pixels.data() + size_t(y) * size_t(pic.w);
+                if (row[x] == Key) {
+                    ++x;
+                    continue;
+                }
+                int32_t end = x;
+                while (end < pic.w && row[end] != Key) ++end;
+                const int32_t from = std::max(x, -p.x), to = std::min(end, 640 - p.x);
+                if (from < to)
+                    pieces.push_back({s.screen.data() + size_t(Y) * 640 + size_t(p.x + from), row + from,
+                                      size_t(to - from) * 2});
+                x = end;
+            }
+        }
+    }
+    for (auto _ : state) {
+        for (const Piece& p : pieces) std::memcpy(p.dst, p.src, p.bytes);
+        benchmark::DoNotOptimize(s.screen.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(sprites));
+}
+SPRITE_BENCHMARK(Floor_CopyPieces)->DenseRange(0, 3);
 
 // SDL's surfaces of the same pictures, colour-keyed with RLE acceleration.
 struct SdlScene {
@@ -312,25 +357,49 @@ void Sdl_RenderCopyExScaledAlpha(benchmark::State& state) {
 SPRITE_BENCHMARK(Ours_Direct3DScaledAlpha);
 SPRITE_BENCHMARK(Sdl_RenderCopyExScaledAlpha);
 
-// Keeps the fastest time of every case, for the table of ratios.
+// Keeps the fastest and the median CPU time of every case (a run of one
+// repetition counts as both), for the table of ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.aggregate_name == "min") fastest_[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = r.GetAdjustedCPUTime();
+        for (const Run& r : runs) {
+            const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            if (r.run_type == Run::RT_Iteration) {
+                fastest_.emplace(name, r.GetAdjustedCPUTime());
+                median_.emplace(name, r.GetAdjustedCPUTime());
+            } else if (r.aggregate_name == "min") {
+                fastest_[name] = r.GetAdjustedCPUTime();
+            } else if (r.aggregate_name == "median") {
+                median_[name] = r.GetAdjustedCPUTime();
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    double get(const std::string& name) const {
-        const auto it = fastest_.find(name);
-        return it == fastest_.end() ? 0.0 : it->second;
+    struct Times {
+        double min = 0, median = 0;
+    };
+    Times get(const std::string& name) const {
+        const auto a = fastest_.find(name), b = median_.find(name);
+        return {a == fastest_.end() ? 0.0 : a->second, b == median_.end() ? 0.0 : b->second};
     }
 
 private:
-    std::map<std::string, double> fastest_;
+    std::map<std::string, double> fastest_, median_;
 };
 
+// One line of the table: ratio = faster-is-better quotient of the two
+// times, for the fastest runs and for the medians.
+void printLine(const char* name, const char* what, RatioReporter::Times ours, RatioReporter::Times other,
+               bool oursOverOther, const char* goal) {
+    if (ours.min <= 0 || other.min <= 0) return;
+    auto ratio = [&](double a, double b) { return oursOverOther ? a / b : b / a; };
+    std::printf("%-34s %-12s %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f  %s\n", name, what, ours.min / 1e3, ours.median / 1e3,
+                other.min / 1e3, other.median / 1e3, ratio(ours.min, other.min), ratio(ours.median, other.median), goal);
+}
+
 void printRatios(const RatioReporter& r) {
-    std::printf("\n%-34s %-12s %10s %10s %8s %s\n", "case", "sprites", "ours(us)", "other(us)", "ratio", "goal");
+    std::printf("\n%-34s %-12s %9s %9s %9s %9s %7s %7s  %s\n", "case", "sprites", "ours min", "ours med",
+                "other min", "other med", "r(min)", "r(med)", "goal (times in us)");
     const char* kinds[] = {"bullets", "explosions", "ships", "mix"};
     struct Pair {
         const char* name;
@@ -339,36 +408,41 @@ void printRatios(const RatioReporter& r) {
         const char* goal;
     };
     const Pair pairs[] = {
-        {"copy vs SDL colour key RLE", "Ours_Copy", "Sdl_ColorKeyCopy", ">= 1.5"},
-        {"half plain vs SDL alpha 128", "Ours_HalfPlain", "Sdl_ColorKeyAlpha128", ">= 1.5"},
-        {"half SIMD vs SDL alpha 128", "Ours_HalfSimd", "Sdl_ColorKeyAlpha128", ">= 1.5"},
-        {"screen vs SDL alpha 128", "Ours_Screen", "Sdl_ColorKeyAlpha128", ">= 1"},
-        {"alpha 16 vs SDL alpha 128", "Ours_Alpha16", "Sdl_ColorKeyAlpha128", ">= 1"},
+        {"copy vs SDL colour key RLE", "Ours_Copy", "Sdl_ColorKeyCopy", "SDL / ours >= 1.5"},
+        {"half plain vs SDL alpha 128", "Ours_HalfPlain", "Sdl_ColorKeyAlpha128", "SDL / ours >= 1.5"},
+        {"half SIMD vs SDL alpha 128", "Ours_HalfSimd", "Sdl_ColorKeyAlpha128", "SDL / ours >= 1.5"},
+        {"screen vs SDL alpha 128", "Ours_Screen", "Sdl_ColorKeyAlpha128", "SDL / ours >= 1"},
+        {"alpha 16 vs SDL alpha 128", "Ours_Alpha16", "Sdl_ColorKeyAlpha128", "SDL / ours >= 1"},
+        {"memcpy floor vs SDL colour key", "Floor_CopyPieces", "Sdl_ColorKeyCopy", "SDL / floor: the most any copy can reach"},
+        {"memcpy floor vs our copy", "Floor_CopyPieces", "Ours_Copy", "ours / floor"},
     };
     for (const Pair& p : pairs)
         for (int k = 0; k < 4; ++k) {
             const std::string suffix = "/" + std::to_string(k);
-            const double ours = r.get(p.ours + suffix), other = r.get(p.other + suffix);
-            if (ours > 0 && other > 0)
-                std::printf("%-34s %-12s %10.1f %10.1f %8.2f %s (SDL time / ours)\n", p.name, kinds[k], ours / 1e3,
-                            other / 1e3, other / ours, p.goal);
+            printLine(p.name, kinds[k], r.get(p.ours + suffix), r.get(p.other + suffix), false, p.goal);
         }
-    const double copy = r.get("Memcpy_FullScreen");
-    for (const char* name : {"Ours_ScaleBrightness", "Ours_CrossFadeRows"}) {
-        const double ours = r.get(name);
-        if (ours > 0 && copy > 0)
-            std::printf("%-34s %-12s %10.1f %10.1f %8.2f <= 2 (ours / memcpy)\n", name, "640 x 480", ours / 1e3,
-                        copy / 1e3, ours / copy);
-    }
-    const double d3d = r.get("Ours_Direct3DScaledAlpha"), sdl = r.get("Sdl_RenderCopyExScaledAlpha");
-    if (d3d > 0 && sdl > 0)
-        std::printf("%-34s %-12s %10.1f %10.1f %8.2f >= 1 (SDL time / ours)\n", "Direct3D-like vs SDL_RenderCopyEx",
-                    "x1.5, alpha", d3d / 1e3, sdl / 1e3, sdl / d3d);
+    const RatioReporter::Times copy = r.get("Memcpy_FullScreen");
+    for (const char* name : {"Ours_ScaleBrightness", "Ours_CrossFadeRows"})
+        printLine(name, "640 x 480", r.get(name), copy, true, "ours / memcpy <= 2");
+    printLine("Direct3D-like vs SDL_RenderCopyEx", "x1.5, alpha", r.get("Ours_Direct3DScaledAlpha"),
+              r.get("Sdl_RenderCopyExScaledAlpha"), false, "SDL / ours >= 1");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Defaults for a shared machine, unless the command line sets them.
+    std::vector<char*> args(argv, argv + argc);
+    std::string defaults[] = {"--benchmark_repetitions=10", "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_report_aggregates_only=true"};
+    for (std::string& d : defaults) {
+        const std::string flag = d.substr(0, d.find('=') + 1);
+        if (std::none_of(args.begin(), args.end(), [&](const char* a) { return std::string(a).rfind(flag, 0) == 0; }))
+            args.push_back(d.data());
+    }
+    args.push_back(nullptr);
+    argc = int(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
