@@ -295,6 +295,29 @@ TEST(SoundLoading, MissingOrMalformedFilesGiveNull) {
     EXPECT_NE(loadSound("sound\\good.wav"), nullptr) << lastSoundError();
 }
 
+// A chunk length far past the end of a small file is refused from the
+// header, before the loader sets aside memory of that length.
+TEST(SoundLoading, ChunkLongerThanTheFileIsRefusedUpFront) {
+    std::string huge, hugeFmt;
+    put32(huge, 0x80000010u);
+    put32(hugeFmt, 0xFFFFFFF0u);
+    const struct { const char* what; std::string contents; const char* chunkName; } cases[] = {
+        {"data", riff(fmtChunk({1, 1, 22050, 16, 0, {}}) + "data" + huge + pcm16({0, 1000, -1000})), "\"data\""},
+        {"fmt", riff("fmt " + hugeFmt + std::string(16, '\0')), "\"fmt \""},
+        {"list before data", riff(fmtChunk({1, 1, 22050, 16, 0, {}}) + "LIST" + huge + pcm16({0, 1})), "\"LIST\""},
+    };
+    SoundGame sound;
+    Headless platform;
+    TempDir dir;
+    ASSERT_EQ(openSound(), 0);
+    for (const auto& c : cases) {
+        TempDir::write("sound/long.wav", c.contents);
+        EXPECT_EQ(loadSound("sound\\long.wav"), nullptr) << c.what;
+        EXPECT_NE(lastSoundError().find(std::string("chunk ") + c.chunkName), std::string::npos) << c.what << ": " << lastSoundError();
+        EXPECT_NE(lastSoundError().find("longer than the file"), std::string::npos) << c.what << ": " << lastSoundError();
+    }
+}
+
 TEST(SoundLoading, TableStopsAtTheFirstMissingEffect) {
     SoundGame sound;
     Headless platform;

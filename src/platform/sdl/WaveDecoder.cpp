@@ -12,6 +12,30 @@ namespace {
 
 struct WaveDeleter { void operator()(Uint8* p) const { SDL_FreeWAV(p); } };
 
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// SDL allocates a chunk's stated length before reading it, so a header
+// claiming gigabytes in a small file would be an allocation of gigabytes.
+// Such a file fails to load anyway; it is refused here before SDL sees it.
+// The chunks up to the first data chunk are the ones SDL reads or seeks
+// over; later ones are never looked at.
+bool chunksFitTheFile(const uint8_t* bytes, size_t size, std::string& error) {
+    size_t at = 12;
+    while (size - at >= 8) {
+        const uint8_t* id = bytes + at;
+        const uint32_t length = le32(bytes + at + 4);
+        if (length > size - at - 8) {
+            error = "chunk \"" + std::string(reinterpret_cast<const char*>(id), 4) + "\" at byte " + std::to_string(at) +
+                    " is longer than the file";
+            return false;
+        }
+        if (std::memcmp(id, "data", 4) == 0) break;
+        at += 8 + size_t(length) + (length & 1);
+        if (at > size) break;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool decodeWave(const void* data, size_t size, int rate, uint16_t format, int channels, DecodedWave& out,
@@ -25,6 +49,7 @@ bool decodeWave(const void* data, size_t size, int rate, uint16_t format, int ch
         error = "file too large";
         return false;
     }
+    if (!chunksFitTheFile(bytes, size, error)) return false;
     // A data chunk shorter than its header says is an error, as when the
     // whole chunk cannot be read. Chunks are searched for inside the RIFF
     // chunk's stated size (SDL's default).
