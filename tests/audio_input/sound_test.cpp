@@ -267,7 +267,12 @@ TEST(SoundLoading, MissingOrMalformedFilesGiveNull) {
     std::string shortRiff = wav16(22050, sine(22050, 200, {440}, 1000));
     shortRiff[4] = '\x1C';
     shortRiff[5] = shortRiff[6] = shortRiff[7] = '\0';
-    const struct { const char* what; std::string contents; } cases[] = {
+    // Lengths far past the end of a small file are refused from the header,
+    // before memory of that length is set aside for the chunk.
+    std::string huge, hugeFmt;
+    put32(huge, 0x80000010u);
+    put32(hugeFmt, 0xFFFFFFF0u);
+    const struct { const char* what; std::string contents; std::string says = {}; } cases[] = {
         {"empty file", ""},
         {"text", "this is not a sound\n"},
         {"RIFF of another form", chunk("RIFF", "AVI " + chunk("data", good))},
@@ -279,6 +284,12 @@ TEST(SoundLoading, MissingOrMalformedFilesGiveNull) {
         {"unknown encoding", wav({0x55, 1, 22050, 16, 0, {}}, good)},
         {"zero channels", wav({1, 0, 22050, 16, 2, {}}, good)},
         {"12-bit samples", wav({1, 1, 22050, 12, 2, {}}, good)},
+        {"data chunk claiming 2 GiB", riff(fmtChunk({1, 1, 22050, 16, 0, {}}) + "data" + huge + pcm16({0, 1000, -1000})),
+         "chunk \"data\" at byte 36 is longer than the file"},
+        {"fmt chunk claiming 4 GiB", riff("fmt " + hugeFmt + std::string(16, '\0')),
+         "chunk \"fmt \" at byte 12 is longer than the file"},
+        {"chunk before the data claiming 2 GiB", riff(fmtChunk({1, 1, 22050, 16, 0, {}}) + "LIST" + huge + pcm16({0, 1})),
+         "chunk \"LIST\" at byte 36 is longer than the file"},
     };
     SoundGame sound;
     Headless platform;
@@ -288,34 +299,14 @@ TEST(SoundLoading, MissingOrMalformedFilesGiveNull) {
         TempDir::write("sound/bad.wav", c.contents);
         EXPECT_EQ(loadSound("sound\\bad.wav"), nullptr) << c.what;
         EXPECT_EQ(lastSoundError().rfind("sound\\bad.wav: ", 0), 0u) << c.what << ": " << lastSoundError();
+        if (!c.says.empty()) {
+            EXPECT_NE(lastSoundError().find(c.says), std::string::npos) << c.what << ": " << lastSoundError();
+        }
     }
     EXPECT_EQ(loadSound("sound\\missing.wav"), nullptr);
     EXPECT_NE(lastSoundError().find("sound\\missing.wav"), std::string::npos);
     TempDir::write("sound/good.wav", wav16(22050, sine(22050, 200, {440}, 1000)));
     EXPECT_NE(loadSound("sound\\good.wav"), nullptr) << lastSoundError();
-}
-
-// A chunk length far past the end of a small file is refused from the
-// header, before the loader sets aside memory of that length.
-TEST(SoundLoading, ChunkLongerThanTheFileIsRefusedUpFront) {
-    std::string huge, hugeFmt;
-    put32(huge, 0x80000010u);
-    put32(hugeFmt, 0xFFFFFFF0u);
-    const struct { const char* what; std::string contents; const char* chunkName; } cases[] = {
-        {"data", riff(fmtChunk({1, 1, 22050, 16, 0, {}}) + "data" + huge + pcm16({0, 1000, -1000})), "\"data\""},
-        {"fmt", riff("fmt " + hugeFmt + std::string(16, '\0')), "\"fmt \""},
-        {"list before data", riff(fmtChunk({1, 1, 22050, 16, 0, {}}) + "LIST" + huge + pcm16({0, 1})), "\"LIST\""},
-    };
-    SoundGame sound;
-    Headless platform;
-    TempDir dir;
-    ASSERT_EQ(openSound(), 0);
-    for (const auto& c : cases) {
-        TempDir::write("sound/long.wav", c.contents);
-        EXPECT_EQ(loadSound("sound\\long.wav"), nullptr) << c.what;
-        EXPECT_NE(lastSoundError().find(std::string("chunk ") + c.chunkName), std::string::npos) << c.what << ": " << lastSoundError();
-        EXPECT_NE(lastSoundError().find("longer than the file"), std::string::npos) << c.what << ": " << lastSoundError();
-    }
 }
 
 TEST(SoundLoading, TableStopsAtTheFirstMissingEffect) {
