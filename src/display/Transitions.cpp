@@ -71,10 +71,7 @@ void scaleBrightness(platform::Surface* source, platform::Surface* destination, 
     const int32_t rows = std::min(source->height(), destination->height());
     const int32_t width = std::min(source->width(), destination->width());
     for (int32_t y = 0; y < rows; ++y) {
-        const auto* in = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(src.pixels) +
-                                                           size_t(y) * size_t(src.pitch));
-        auto* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst.pixels) + size_t(y) * size_t(dst.pitch));
-        scaleRowBrightness(out, in, width, level, is555());
+        scaleRowBrightness(dst.row(y), src.row(y), width, level, is555());
     }
     destination->unlock();
     source->unlock();
@@ -91,10 +88,7 @@ void blendInto(platform::Surface* from, platform::Surface* to, platform::Surface
     const int32_t rows = std::min(to->height(), work->height());
     const int32_t width = std::min(to->width(), work->width());
     for (int32_t y = 0; y < rows; ++y) {
-        const auto* in = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(src.pixels) +
-                                                           size_t(y) * size_t(src.pitch));
-        auto* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst.pixels) + size_t(y) * size_t(dst.pitch));
-        blendRowAlpha(out, in, width, weight, is555());
+        blendRowAlpha(dst.row(y), src.row(y), width, weight, is555());
     }
     work->unlock();
     to->unlock();
@@ -111,13 +105,11 @@ void buildMosaicFrames(platform::Surface* title) {
         const int32_t block = 8 + 4 * k;
         const int32_t fw = std::min(w, frame->width()), fh = std::min(h, frame->height());
         for (int32_t y0 = 0; y0 < fh; y0 += block) {
-            const auto* srow = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(src.pixels) +
-                                                                 size_t(y0) * size_t(src.pitch));
+            const uint16_t* srow = src.row(y0);
             for (int32_t x0 = 0; x0 < fw; x0 += block) {
                 const uint16_t colour = srow[x0];
                 for (int32_t y = y0; y < std::min(y0 + block, fh); ++y) {
-                    auto* drow = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst.pixels) +
-                                                             size_t(y) * size_t(dst.pitch));
+                    uint16_t* drow = dst.row(y);
                     std::fill(drow + x0, drow + std::min(x0 + block, fw), colour);
                 }
             }

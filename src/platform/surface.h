@@ -60,6 +60,9 @@ enum : int {
 struct LockedRect {
     uint16_t* pixels = nullptr;  // top-left pixel
     int32_t pitch = 0;           // bytes per row
+    uint16_t* row(int32_t y) const {
+        return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
+    }
 };
 
 class Bitmap;

@@ -55,8 +55,9 @@ void clearMessages() {
 }
 
 bool asyncKeyDown(VirtualKey key) {
+    // The state as of the last pump: every loop iteration pumps in
+    // peekMessage, and every keyboard read pumps too.
     static constexpr uint8_t scanCodes[] = {0x3B, 0x3C, 0x3D, 0x3F, 0x44, 0x01};
-    backend().pumpEvents();
     return backend().keys[scanCodes[int(key)]] != 0;
 }
 

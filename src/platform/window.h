@@ -35,6 +35,7 @@ void postQuitMessage(int exitCode);
 
 // Keys whose asynchronous state the game reads.
 enum class VirtualKey { F1, F2, F3, F5, F10, Escape };
+// Down as of the last event pump (each peekMessage and keyboard read).
 bool asyncKeyDown(VirtualKey key);
 
 void showCursor(bool show);

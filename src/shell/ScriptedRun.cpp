@@ -62,7 +62,7 @@ bool applyJoystickName(const std::string& name, HeldControls& held, int& joystic
     return true;
 }
 
-void jsonString(std::FILE* f, const char* key, long long value, bool first = false) {
+void jsonNumber(std::FILE* f, const char* key, long long value, bool first = false) {
     std::fprintf(f, "%s\"%s\":%lld", first ? "" : ",", key, value);
 }
 
@@ -179,14 +179,14 @@ void ScriptedRun::beforeIteration() {
 
 void ScriptedRun::writeTrace() {
     std::fputc('{', trace_);
-    jsonString(trace_, "step", (long long)logicStepCount, true);
-    jsonString(trace_, "scene", game.scene);
-    jsonString(trace_, "sceneFrame", game.sceneFrame);
-    jsonString(trace_, "drawFrame", game.drawFrame);
-    jsonString(trace_, "paused", game.paused);
-    jsonString(trace_, "stageTime", game.stageTime);
-    jsonString(trace_, "scriptHold", game.scriptHold);
-    jsonString(trace_, "fps", frameTimer.fps);
+    jsonNumber(trace_, "step", (long long)logicStepCount, true);
+    jsonNumber(trace_, "scene", game.scene);
+    jsonNumber(trace_, "sceneFrame", game.sceneFrame);
+    jsonNumber(trace_, "drawFrame", game.drawFrame);
+    jsonNumber(trace_, "paused", game.paused);
+    jsonNumber(trace_, "stageTime", game.stageTime);
+    jsonNumber(trace_, "scriptHold", game.scriptHold);
+    jsonNumber(trace_, "fps", frameTimer.fps);
     std::fputs("}\n", trace_);
     std::fflush(trace_);
 }
