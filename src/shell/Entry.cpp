@@ -143,7 +143,10 @@ int gameMain(LoopHooks* hooks) {
     for (;;) {
         if (hooks) hooks->beforeIteration();
         const bool go = messageLoopIteration(exitCode);
-        if (!go || (hooks && !hooks->afterIteration())) break;
+        // The hooks also see the iteration that ends the loop, so a trace
+        // holds the step that chose Quit.
+        const bool more = hooks ? hooks->afterIteration() : true;
+        if (!go || !more) break;
     }
     closeInput();
     return exitCode;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "objects/PlayerProfile.h"
+
 GameState game;
 
 int32_t playerCount = 1;
@@ -10,7 +12,6 @@ int32_t menuCursorX = 170;
 int32_t shipChoice = 0;
 int32_t selectDelay = 0;
 std::FILE* scriptFile = nullptr;
-PlayerProfile* playerProfile[2] = {nullptr, nullptr};
 platform::Surface* selectImages[2] = {nullptr, nullptr};
 MusicPlayer* music = nullptr;
 std::FILE* logFile = nullptr;
@@ -43,7 +44,7 @@ void resetGameState() {
     shipChoice = 0;
     selectDelay = 0;
     scriptFile = nullptr;
-    playerProfile[0] = playerProfile[1] = nullptr;
+    deletePlayerProfiles();
     selectImages[0] = selectImages[1] = nullptr;
     music = nullptr;
     logFile = nullptr;

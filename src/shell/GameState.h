@@ -11,7 +11,6 @@
 
 class Settings;
 class MusicPlayer;
-struct PlayerProfile;
 
 namespace platform {
 class SoundDevice;
@@ -75,14 +74,13 @@ struct GameState {
 
 extern GameState game;
 
-// Companion globals.
+// Companion globals (playerProfile is with its record, objects/PlayerProfile.h).
 extern int32_t playerCount;
 extern int32_t pauseArmed;
 extern int32_t menuCursorX;
 extern int32_t shipChoice;
 extern int32_t selectDelay;
 extern std::FILE* scriptFile;
-extern PlayerProfile* playerProfile[2];
 extern platform::Surface* selectImages[2];
 extern MusicPlayer* music;
 extern std::FILE* logFile;

@@ -1,28 +1,151 @@
 #include "shell/SceneFlow.h"
 
+#include "audio_input/Input.h"
+#include "audio_input/MusicPlayer.h"
+#include "audio_input/Sound.h"
+#include "display/Display.h"
 #include "display/Transitions.h"
+#include "objects/PlayerProfile.h"
+#include "platform/window.h"
 #include "shell/GameState.h"
+#include "shell/SceneChange.h"
+#include "sprites/SequenceFile.h"
+#include "sprites/SpriteFrame.h"
 
 namespace {
 
-// Until the title and the scenes after it exist, every scene shows the
-// loading screen that start-up faded in.
-void loadingScreenScene(int draw) {
+void copyWhole(platform::Surface* destination, platform::Surface* source) {
+    destination->bltFast(0, 0, source, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
+}
+
+// The stage is not driven yet: it keeps the loading screen.
+void stageScene(int draw) {
     if (draw) drawLoadingScreen(game.backBuffer);
 }
 
 }  // namespace
 
+bool menuConfirmDown() { return inputButton(13, 1) || inputButton(12, 1) || inputButton(4, 1); }
+
+void playMenuTone() { playSound(soundTable[0]); }
+
 SceneHandler sceneHandler(int32_t scene) {
     switch (scene) {
-    case Title:
-    case Options:
+    case Title: return titleScene;
+    case Options: return optionsScene;
     case SelectOne:
-    case SelectTwo:
-    case Stage:
-    case Ending: return loadingScreenScene;
+    case SelectTwo: return selectScene;
+    case Stage: return stageScene;
+    case Ending: return endingScene;
     default: return nullptr;
     }
 }
 
-void loadingStep() { drawLoadingScreen(game.backBuffer); }
+void optionsScene(int draw) {
+    if (draw) {
+        copyWhole(game.backBuffer, game.optionImage);
+        return;
+    }
+    if (game.sceneFrame == 0) {
+        copyWhole(game.fadeSurfaceA, game.titleImage);
+        copyWhole(game.fadeSurfaceB, game.optionImage);
+        crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
+        for (int i = 0; i < 2; ++i) {
+            copyWhole(game.backBuffer, game.optionImage);
+            presentFrame();
+        }
+    }
+    if (inputButton(4, 1)) {
+        // The title fades out what was shown last.
+        copyWhole(game.workSurface, game.optionImage);
+        enterScene(Title, 0);
+    }
+}
+
+void selectScene(int draw) {
+    if (draw) {
+        copyWhole(game.backBuffer, game.selectImage);
+        if (game.drawFrame > 0) {
+            const uint32_t keyed = platform::BltFastSrcColorKey | platform::BltFastWait;
+            if (game.scene == SelectOne) {
+                // One ship: the chosen half of its picture.
+                if (shipChoice == 0) {
+                    const platform::Rect left{0, 0, 320, 480};
+                    game.backBuffer->bltFast(0, 0, selectImages[0], &left, keyed);
+                } else {
+                    const platform::Rect right{320, 0, 640, 480};
+                    game.backBuffer->bltFast(320, 0, selectImages[1], &right, keyed);
+                }
+            } else {
+                game.backBuffer->bltFast(0, 0, selectImages[shipChoice], nullptr, keyed);
+            }
+        } else {
+            // The first drawing fades in from the menu picture. The fade
+            // presented its frames itself, and the flip left an older fade
+            // frame in the back buffer: the picture goes back in, or the
+            // tick's present would show that frame again.
+            copyWhole(game.fadeSurfaceB, game.backBuffer);
+            crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
+            copyWhole(game.backBuffer, game.fadeSurfaceB);
+        }
+        return;
+    }
+    if (game.sceneFrame == 0) {
+        selectDelay = 30;
+        shipChoice = 0;
+    }
+    if (inputButton(3, 1) || inputButton(2, 1)) {
+        if (selectDelay == 0) {
+            playMenuTone();
+            shipChoice = 1 - shipChoice;
+            selectDelay = 7;
+            return;
+        }
+    } else if (selectDelay == 0 && menuConfirmDown()) {
+        playMenuTone();
+        if (game.scene == SelectOne) {
+            playerCount = 1;
+            createPlayerProfile(1, shipChoice);
+            // A profile from an earlier two-player game must not linger.
+            playerProfile[1].reset();
+        } else {
+            playerCount = 2;
+            createPlayerProfile(1, shipChoice);
+            createPlayerProfile(2, 1 - shipChoice);
+        }
+        // Loading has no logic step: entered as from a drawing, so the frame
+        // of this very tick runs the loading step.
+        enterScene(Loading, 1);
+    }
+    if (selectDelay > 0) --selectDelay;
+}
+
+void loadingStep() {
+    copyWhole(game.fadeSurfaceA, game.backBuffer);
+    drawLoadingScreen(game.fadeSurfaceB);
+    crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
+    clearSpriteTables();
+    enterScene(Stage, 1);
+    loadSequenceFile("sprite\\stage1c.txt");
+    drawLoadingScreen(game.backBuffer);
+}
+
+void endingScene(int draw) {
+    if (!draw && game.sceneFrame == 0) {
+        changeMusic("music\\ending.mid");
+        copyWhole(game.fadeSurfaceA, game.backBuffer);
+        copyWhole(game.fadeSurfaceB, game.clearImage);
+        crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 4);
+        for (int i = 0; i < 2; ++i) {
+            copyWhole(game.backBuffer, game.clearImage);
+            presentFrame();
+        }
+        copyWhole(game.backBuffer, game.clearImage);
+    }
+    copyWhole(game.backBuffer, game.clearImage);
+    if (!draw && platform::asyncKeyDown(platform::VirtualKey::Escape)) {
+        // The title fades out the picture on the screen.
+        copyWhole(game.workSurface, game.primary);
+        enterScene(Title, 0);
+    }
+}

@@ -8,5 +8,25 @@ using SceneHandler = void (*)(int draw);
 
 // The handler of a scene, or null for scenes without one (Loading, Quit).
 SceneHandler sceneHandler(int32_t scene);
-// Run by the frame tick when it draws in the Loading scene.
+
+void titleScene(int draw);
+void optionsScene(int draw);
+// SelectOne and SelectTwo.
+void selectScene(int draw);
+void endingScene(int draw);
+// Run by the frame tick when it draws in the Loading scene: cross-fades to
+// the loading screen, loads the stage's sprites and enters the stage.
 void loadingStep();
+
+// Confirm in the menu and the selection: control 13, 12 or 4 of player 1.
+bool menuConfirmDown();
+// The menu and selection tone.
+void playMenuTone();
+
+// Menu entries of the title.
+enum : int32_t { MenuOnePlayer = 0, MenuTwoPlayers = 1, MenuOptions = 2, MenuQuit = 3 };
+// Where the title draws its cursor.
+constexpr int32_t MenuCursorTop = 248;
+constexpr int32_t MenuCursorSpacing = 47;
+constexpr int32_t MenuCursorXIdle = 170;
+constexpr int32_t MenuCursorXConfirmed = 185;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "objects/PlayerProfile.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/FrameTick.h"
@@ -64,6 +65,27 @@ bool applyJoystickName(const std::string& name, HeldControls& held, int& joystic
 
 void jsonNumber(std::FILE* f, const char* key, long long value, bool first = false) {
     std::fprintf(f, "%s\"%s\":%lld", first ? "" : ",", key, value);
+}
+
+void jsonProfile(std::FILE* f, const PlayerProfile* p) {
+    if (!p) {
+        std::fputs("null", f);
+        return;
+    }
+    std::fputc('{', f);
+    jsonNumber(f, "player", p->playerNumber, true);
+    jsonNumber(f, "character", p->character);
+    jsonNumber(f, "score", p->score);
+    jsonNumber(f, "weapon", p->weapon);
+    jsonNumber(f, "optionCode", p->optionCode);
+    jsonNumber(f, "power", p->power);
+    jsonNumber(f, "optionPower", p->optionPower);
+    jsonNumber(f, "gauge", p->gauge);
+    jsonNumber(f, "gaugeMax", p->gaugeMax);
+    jsonNumber(f, "lives", p->lives);
+    jsonNumber(f, "bombs", p->bombs);
+    jsonNumber(f, "continues", p->continues);
+    std::fputc('}', f);
 }
 
 }  // namespace
@@ -187,6 +209,11 @@ void ScriptedRun::writeTrace() {
     jsonNumber(trace_, "stageTime", game.stageTime);
     jsonNumber(trace_, "scriptHold", game.scriptHold);
     jsonNumber(trace_, "fps", frameTimer.fps);
+    std::fputs(",\"profiles\":[", trace_);
+    jsonProfile(trace_, playerProfile[0].get());
+    std::fputc(',', trace_);
+    jsonProfile(trace_, playerProfile[1].get());
+    std::fputc(']', trace_);
     std::fputs("}\n", trace_);
     std::fflush(trace_);
 }

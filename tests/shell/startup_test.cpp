@@ -244,7 +244,7 @@ TEST_F(FrameTickTest, DrawingRateKeysChangeOnlyTheFrames) {
     EXPECT_EQ(frameTimer.drawRate, 60u);
 }
 
-TEST(ScriptedGame, ShowsTheLoadingScreenFadingInAndTheFpsText) {
+TEST(ScriptedGame, ShowsTheLoadingScreenFadingInThenTheTitleAndTheFpsText) {
     TempDir dir;
     writeStartupContent();
     resetGameState();
@@ -262,13 +262,18 @@ TEST(ScriptedGame, ShowsTheLoadingScreenFadingInAndTheFpsText) {
     logicStepCount = 0;
     EXPECT_EQ(gameMain(&run), 0);
     const auto& frames = platform::headless::keptFrames();
-    ASSERT_GE(frames.size(), 33u + 100u);
+    ASSERT_GE(frames.size(), 33u + 33u + 100u);
     auto at = [](const platform::headless::Frame& f, int x, int y) { return f.pixels[size_t(y) * 640 + size_t(x)]; };
     // The fade-in: black first, then brighter, then the picture itself.
     EXPECT_EQ(at(frames[0], 300, 200), 0);
     EXPECT_LT(at(frames[10], 300, 200) >> 11, at(frames[32], 300, 200) >> 11);
-    EXPECT_EQ(at(frames[32], 300, 200), at(frames.back(), 300, 200));
-    EXPECT_EQ(at(frames.back(), 100, 100), 0) << "the loading picture sits at (195, 90) on black";
+    EXPECT_NE(at(frames[32], 300, 200), 0);
+    EXPECT_EQ(at(frames[32], 100, 100), 0) << "the loading picture sits at (195, 90) on black";
+    // The title fades the loading screen out again and shows its menu.
+    EXPECT_EQ(at(frames[33], 300, 200), at(frames[32], 300, 200));
+    EXPECT_EQ(at(frames[65], 300, 200), 0);
+    EXPECT_EQ(at(frames.back(), 300, 200), game.titleImage->pixel(300, 200));
+    EXPECT_EQ(game.titlePhase, 2);
     int white = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 64; ++x) white += at(frames.back(), x, y) == 0xFFFF;

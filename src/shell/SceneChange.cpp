@@ -1,0 +1,12 @@
+#include "shell/SceneChange.h"
+
+#include "shell/GameState.h"
+
+void enterScene(int32_t scene, int32_t fromDrawing) {
+    game.scene = scene;
+    game.sceneFrame = fromDrawing ? 0 : -1;
+    game.drawFrame = 0;
+}
+
+// The object lists are not built yet: nothing to empty.
+void clearObjectListsForTitle() {}

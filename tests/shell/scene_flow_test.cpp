@@ -1,0 +1,483 @@
+// The scenes before the stage, walked through the real start-up and frame
+// tick on the virtual clock with held keys, checked in the presented frames.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "BmpWriter.h"
+#include "TempDir.h"
+#include "audio_input/AudioFixtures.h"
+#include "audio_input/Input.h"
+#include "audio_input/Sound.h"
+#include "objects/PlayerProfile.h"
+#include "platform/headless.h"
+#include "platform/music.h"
+#include "platform/platform.h"
+#include "platform/sound.h"
+#include "shell/Entry.h"
+#include "shell/FrameTick.h"
+#include "shell/FrameTimer.h"
+#include "shell/GameState.h"
+#include "shell/SceneChange.h"
+#include "shell/SceneFlow.h"
+#include "shell/ScriptedRun.h"
+
+namespace {
+
+using platform::headless::Frame;
+
+// Scan codes of the keys the walks hold.
+enum : uint8_t { Enter = 0x1C, Escape = 0x01, Up = 0xC8, Down = 0xD0, Right = 0xCD, V = 0x2F };
+
+// Plain colours (0x00RRGGBB), so every picture is told apart by a pixel.
+constexpr uint32_t OptionColour = 0x0000FF, SelectColour = 0x808080, Sel1Colour = 0xFF0000, Sel2Colour = 0xFFFF00,
+                   ClearColour = 0x00FFFF, KeyGreen = 0x00FF00, White = 0xFFFFFF;
+
+uint16_t rgb565(uint32_t c) {
+    return uint16_t(((c >> 19) & 0x1F) << 11 | ((c >> 10) & 0x3F) << 5 | ((c >> 3) & 0x1F));
+}
+uint32_t titleColour(int x, int y) { return uint32_t(x % 256) << 16 | uint32_t(y % 256); }
+
+// The cursor: 20 x 20 white, its five left columns the colour key.
+constexpr int CursorSize = 20, CursorKeyColumns = 5;
+
+void writeSceneContent() {
+    writeStartupSounds();
+    writeBmp24("cg/loading.bmp", 250, 300, [](int, int) { return 0xC08040u; });
+    writeBmp24("cg/title.bmp", 640, 480, titleColour);
+    writeBmp24("cg/Cursor.bmp", CursorSize, CursorSize, [](int x, int) { return x < CursorKeyColumns ? KeyGreen : White; });
+    writeBmp24("cg/Option.bmp", 640, 480, [](int, int) { return OptionColour; });
+    writeBmp24("cg/Select.bmp", 640, 480, [](int, int) { return SelectColour; });
+    // Each ship picture keys out a band at its top, where the selection
+    // picture shows through.
+    writeBmp24("cg/Sel1.bmp", 640, 480, [](int, int y) { return y < 10 ? KeyGreen : Sel1Colour; });
+    writeBmp24("cg/Sel2.bmp", 640, 480, [](int, int y) { return y < 10 ? KeyGreen : Sel2Colour; });
+    writeBmp24("cg/Number.bmp", 200, 26, [](int, int) { return White; });
+    writeBmp24("cg/clear.bmp", 640, 480, [](int, int) { return ClearColour; });
+    TempDir::write("music/ending.mid", fixtures::shortPiece());
+    TempDir::write("sprite/stage1c.txt", "QXLoadsequenceFile1.0\n#start\n#end\n");
+}
+
+uint16_t at(const Frame& f, int x, int y) { return f.pixels[size_t(y) * 640 + size_t(x)]; }
+
+// The FPS text covers the top 16 rows of every frame the tick draws.
+constexpr int BelowOverlay = 16;
+
+bool showsSurface(const Frame& f, const platform::Surface* s) {
+    for (int y = BelowOverlay; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (at(f, x, y) != s->pixel(x, y)) return false;
+    return true;
+}
+bool showsColour(const Frame& f, uint16_t colour, int fromRow = BelowOverlay) {
+    for (size_t i = size_t(fromRow) * 640; i < f.pixels.size(); ++i)
+        if (f.pixels[i] != colour) return false;
+    return true;
+}
+
+class CountingBuffer final : public platform::SoundBuffer {
+public:
+    void play() override { ++plays; }
+    void stop() override {}
+    void setPan(int32_t) override {}
+    int32_t pan() const override { return 0; }
+    bool playing() const override { return false; }
+    uint32_t frames() const override { return 1; }
+    int plays = 0;
+};
+
+class SceneFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeSceneContent();
+        resetGameState();
+        platform::PlatformOptions o;
+        o.headless = true;
+        ASSERT_TRUE(platform::initPlatform(o));
+        platform::headless::reset();
+        frameTimer = FrameTimer(60, 60, 0, 0, 1);
+        logicStepCount = 0;
+        std::string error;
+        ASSERT_EQ(createGame(error), 0) << error;
+        soundTable[0] = &tone;
+        platform::headless::keepFrames(true);
+    }
+    void TearDown() override {
+        closeInput();
+        closeSound();
+        platform::headless::reset();
+        platform::shutdownPlatform();
+        resetGameState();
+    }
+
+    // Holds exactly these keys and runs loop iterations until one more
+    // logic step has run; answers the frames presented meanwhile.
+    const std::vector<Frame>& step(std::initializer_list<uint8_t> keys = {}) {
+        platform::headless::releaseAllKeys();
+        for (uint8_t k : keys) platform::headless::setKey(k, true);
+        platform::headless::clearKeptFrames();
+        const uint64_t target = logicStepCount + 1;
+        int exitCode = 0;
+        while (running && logicStepCount < target) {
+            platform::headless::advanceTime(HeadlessIterationMs);
+            running = messageLoopIteration(exitCode);
+        }
+        return platform::headless::keptFrames();
+    }
+    void steps(int n, std::initializer_list<uint8_t> keys = {}) {
+        for (int i = 0; i < n; ++i) step(keys);
+    }
+    // Skips the reveal and waits out the menu's first repeat delay.
+    void toMenu() {
+        step({Enter});
+        while (game.menuRepeatDelay > 0) step();
+        ASSERT_EQ(game.titlePhase, 2);
+    }
+    // Moves to the entry and confirms it: the next scene is entered.
+    void pickEntry(int entry) {
+        toMenu();
+        for (int i = 0; i < entry; ++i) {
+            step({Down});
+            step();  // released: the next press goes through at once
+        }
+        ASSERT_EQ(game.menuCursor, entry);
+        step({Enter});
+        ASSERT_EQ(game.titlePhase, 3);
+        step();
+    }
+    // In a selection: waits out the delay, optionally switches the ship,
+    // and confirms.
+    void chooseShip(bool switchShip) {
+        step();  // the entry step
+        while (selectDelay > 0) step();
+        if (switchShip) {
+            step({Right});
+            while (selectDelay > 0) step();
+        }
+        step({Enter});
+    }
+
+    TempDir dir;
+    CountingBuffer tone;
+    bool running = true;
+};
+
+bool cursorAt(const Frame& f, int x, int entry) {
+    const int y = MenuCursorTop + MenuCursorSpacing * entry + CursorSize / 2;
+    const uint16_t white = rgb565(White);
+    // Opaque right of the key columns, the title showing through them and
+    // just outside the cursor.
+    return at(f, x + CursorKeyColumns, y) == white && at(f, x + CursorSize - 1, y) == white &&
+           at(f, x + CursorKeyColumns - 1, y) == rgb565(titleColour(x + CursorKeyColumns - 1, y)) &&
+           at(f, x + CursorSize, y) == rgb565(titleColour(x + CursorSize, y));
+}
+
+}  // namespace
+
+TEST_F(SceneFlow, TheTitleFadesOutThenShowsMosaicFrames14To0ForFiveStepsEachThenTheMenu) {
+    const std::vector<Frame>& first = step();
+    // The entry fades out the loading screen start-up left, then draws.
+    ASSERT_EQ(first.size(), 33u + 1u);
+    EXPECT_EQ(at(first[0], 300, 200), rgb565(0xC08040));
+    EXPECT_TRUE(showsColour(first[32], 0, 0));
+    EXPECT_GE(platform::headless::currentTime(), 500u) << "the half-second pause after the fade";
+    EXPECT_TRUE(showsSurface(first[33], mosaicFrames[14]));
+    for (int s = 1; s < 75; ++s) {
+        const std::vector<Frame>& frames = step();
+        ASSERT_EQ(frames.size(), 1u) << s;
+        EXPECT_TRUE(showsSurface(frames[0], mosaicFrames[14 - s / 5])) << "step " << s;
+        EXPECT_EQ(game.titlePhase, 1) << s;
+    }
+    const std::vector<Frame>& menu = step();
+    EXPECT_EQ(game.titlePhase, 2);
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_TRUE(cursorAt(menu[0], MenuCursorXIdle, 0));
+    EXPECT_FALSE(cursorAt(menu[0], MenuCursorXIdle, 1));
+    // Mosaic frame 15 has 68-pixel blocks, the last column 28 wide.
+    EXPECT_EQ(mosaicFrames[15]->pixel(639, 479), rgb565(titleColour(612, 476)));
+    EXPECT_EQ(tone.plays, 0);
+}
+
+TEST_F(SceneFlow, EnterSkipsTheRevealAndHeldEnterConfirmsOnlyOnceTheRepeatDelayHasRunOut) {
+    const std::vector<Frame>& first = step({Enter});
+    EXPECT_EQ(first.size(), 1u + 1u) << "the held confirm cut the fade-out to its last step";
+    EXPECT_EQ(game.titlePhase, 2);
+    EXPECT_TRUE(cursorAt(first.back(), MenuCursorXIdle, 0));
+    for (int s = 1; s <= 17; ++s) {
+        step({Enter});
+        EXPECT_EQ(game.titlePhase, 2) << "step " << s;
+    }
+    step({Enter});
+    EXPECT_EQ(game.titlePhase, 3);
+    EXPECT_EQ(menuCursorX, MenuCursorXConfirmed);
+    EXPECT_EQ(game.scene, Title);
+    const std::vector<Frame>& confirmed = step({Enter});
+    EXPECT_EQ(game.scene, SelectOne);
+    EXPECT_EQ(game.sceneFrame, 0);
+    EXPECT_TRUE(confirmed.empty()) << "no frame while a new scene waits for its first step";
+    EXPECT_EQ(tone.plays, 1);
+    // The selection fades in from the menu as confirmed, cursor moved right.
+    const std::vector<Frame>& fade = step();
+    ASSERT_EQ(fade.size(), 33u + 1u);
+    EXPECT_TRUE(cursorAt(fade[0], MenuCursorXConfirmed, 0));
+    EXPECT_FALSE(cursorAt(fade[0], MenuCursorXIdle, 0));
+    EXPECT_TRUE(showsColour(fade[32], rgb565(SelectColour), 0));
+    EXPECT_TRUE(showsColour(fade.back(), rgb565(SelectColour))) << "the tick shows the picture the fade ended with";
+    const std::vector<Frame>& highlighted = step();
+    ASSERT_EQ(highlighted.size(), 1u);
+    EXPECT_EQ(at(highlighted[0], 100, 300), rgb565(Sel1Colour)) << "left half: ship 0 of the one-player picture";
+    EXPECT_EQ(at(highlighted[0], 500, 300), rgb565(SelectColour));
+}
+
+TEST_F(SceneFlow, HeldDownMovesOneEntryPerTenStepsAndWraps) {
+    step({Enter});
+    std::vector<std::pair<int, int>> moves;  // (menu step, new entry)
+    for (int s = 1; s <= 60; ++s) {
+        const int before = game.menuCursor;
+        const std::vector<Frame>& frames = step({Down});
+        if (game.menuCursor != before) {
+            moves.push_back({s, game.menuCursor});
+            ASSERT_EQ(frames.size(), 1u);
+            EXPECT_TRUE(cursorAt(frames[0], MenuCursorXIdle, game.menuCursor)) << s;
+        }
+    }
+    const std::vector<std::pair<int, int>> expected = {{26, 1}, {36, 2}, {46, 3}, {56, 0}};
+    EXPECT_EQ(moves, expected);
+    EXPECT_EQ(tone.plays, 4);
+    EXPECT_EQ(game.titlePhase, 2) << "a held direction never confirms";
+}
+
+TEST_F(SceneFlow, AReleasedDirectionLetsTheNextPressThroughAndUpWrapsToQuit) {
+    toMenu();
+    step({Down});
+    EXPECT_EQ(game.menuCursor, 1);
+    step();
+    step({Up});
+    EXPECT_EQ(game.menuCursor, 0);
+    step();
+    step({Up});
+    EXPECT_EQ(game.menuCursor, 3);
+    EXPECT_EQ(tone.plays, 3);
+}
+
+TEST_F(SceneFlow, TwoPlayerGameWithCharacterOneGivesPlayerTwoCharacterZero) {
+    pickEntry(MenuTwoPlayers);
+    ASSERT_EQ(game.scene, SelectTwo);
+    step();
+    while (selectDelay > 0) step();
+    const std::vector<Frame>& switched = step({Right});
+    EXPECT_EQ(shipChoice, 1);
+    ASSERT_EQ(switched.size(), 1u);
+    EXPECT_TRUE(showsColour(switched[0], rgb565(Sel2Colour))) << "the whole of the second picture";
+    EXPECT_EQ(at(switched[0], 600, 5), rgb565(SelectColour)) << "its keyed band";
+    while (selectDelay > 0) step();
+    const std::vector<Frame>& loading = step({Enter});
+    EXPECT_EQ(game.scene, Stage) << "the loading step ran in the same tick";
+    EXPECT_EQ(playerCount, 2);
+    // The cross-fade to the loading screen (cut short by the held Enter),
+    // then the loading screen drawn by the same tick.
+    ASSERT_GE(loading.size(), 2u);
+    EXPECT_EQ(at(loading.back(), 300, 200), rgb565(0xC08040));
+    EXPECT_EQ(at(loading.back(), 100, 100), 0);
+
+    struct Expected {
+        int32_t player, character, mainInterval, subInterval;
+    } expected[] = {{1, 1, 4, 24}, {2, 0, 6, 36}};
+    for (const Expected& e : expected) {
+        const PlayerProfile* p = playerProfile[e.player - 1].get();
+        ASSERT_NE(p, nullptr) << e.player;
+        EXPECT_EQ(p->playerNumber, e.player);
+        EXPECT_EQ(p->character, e.character);
+        EXPECT_EQ(p->mainInterval, e.mainInterval);
+        EXPECT_EQ(p->subInterval, e.subInterval);
+        EXPECT_EQ(p->score, 0);
+        EXPECT_EQ(p->weapon, 0);
+        EXPECT_EQ(p->optionCode, 4);
+        EXPECT_EQ(p->gauge, 100);
+        EXPECT_EQ(p->gaugeMax, 100);
+        EXPECT_EQ(p->lossMark, 0);
+        EXPECT_EQ(p->lives, 2);
+        EXPECT_EQ(p->bombs, 3);
+        EXPECT_EQ(p->continues, 4);
+        EXPECT_EQ(p->power, 0);
+        EXPECT_EQ(p->optionPower, 0);
+    }
+    // Menu move, confirm, ship switch, ship confirm.
+    EXPECT_EQ(tone.plays, 4);
+}
+
+TEST_F(SceneFlow, OnePlayerGameClearsPlayerTwosSlotAndHighlightsHalfAShip) {
+    createPlayerProfile(1, 1);
+    createPlayerProfile(2, 1);  // left from an earlier two-player game
+    playerCount = 2;
+    pickEntry(MenuOnePlayer);
+    ASSERT_EQ(game.scene, SelectOne);
+    step();
+    while (selectDelay > 0) step();
+    const std::vector<Frame>& ship0 = step();
+    ASSERT_EQ(ship0.size(), 1u);
+    EXPECT_EQ(at(ship0[0], 100, 240), rgb565(Sel1Colour));
+    EXPECT_EQ(at(ship0[0], 100, 5), rgb565(SelectColour));
+    EXPECT_EQ(at(ship0[0], 500, 240), rgb565(SelectColour));
+    const std::vector<Frame>& ship1 = step({Right});
+    ASSERT_EQ(ship1.size(), 1u);
+    EXPECT_EQ(at(ship1[0], 100, 240), rgb565(SelectColour));
+    EXPECT_EQ(at(ship1[0], 500, 240), rgb565(Sel2Colour));
+    step({Right});
+    EXPECT_EQ(shipChoice, 1) << "a held side does not switch again before the delay has run out";
+    while (selectDelay > 0) step();
+    step({Right});
+    EXPECT_EQ(shipChoice, 0);
+    while (selectDelay > 0) step();
+    step({V});
+    EXPECT_EQ(game.scene, Stage);
+    EXPECT_EQ(playerCount, 1);
+    ASSERT_NE(playerProfile[0], nullptr);
+    EXPECT_EQ(playerProfile[0]->character, 0);
+    EXPECT_EQ(playerProfile[0]->mainInterval, 6);
+    EXPECT_EQ(playerProfile[1], nullptr);
+}
+
+TEST_F(SceneFlow, OptionsCrossFadesInAndControl4ReturnsToTheTitle) {
+    pickEntry(MenuOptions);
+    ASSERT_EQ(game.scene, Options);
+    const std::vector<Frame>& entry = step();
+    // The cross-fade from the title, two frames of the options picture from
+    // the entry and the tick's own.
+    ASSERT_EQ(entry.size(), 33u + 2u + 1u);
+    EXPECT_TRUE(showsSurface(entry[0], game.titleImage));
+    for (size_t i = 32; i < entry.size(); ++i) EXPECT_TRUE(showsColour(entry[i], rgb565(OptionColour))) << i;
+    steps(5, {Enter});
+    EXPECT_EQ(game.scene, Options) << "only control 4 leaves";
+    step({V});
+    EXPECT_EQ(game.scene, Title);
+    const std::vector<Frame>& title = step();
+    ASSERT_EQ(title.size(), 33u + 1u);
+    EXPECT_TRUE(showsColour(title[0], rgb565(OptionColour), 0)) << "the title fades out the options picture";
+    EXPECT_TRUE(showsColour(title[32], 0, 0));
+    EXPECT_TRUE(showsSurface(title[33], mosaicFrames[14]));
+    EXPECT_EQ(game.titlePhase, 1);
+    EXPECT_EQ(game.menuCursor, 0);
+}
+
+TEST_F(SceneFlow, TheEndingPlaysItsMusicAndEscapeReturnsToTheTitleWhichFadesItOut) {
+    toMenu();
+    // As the stage script will: the ending entered between steps.
+    enterScene(Ending, 1);
+    const std::vector<Frame>& entry = step();
+    EXPECT_TRUE(platform::musicOpen()) << "music\\ending.mid";
+    // Nine cross-fade frames at step 4, two presents, then the tick's frame.
+    ASSERT_EQ(entry.size(), 9u + 2u + 1u);
+    EXPECT_TRUE(cursorAt(entry[0], MenuCursorXIdle, 0)) << "from the menu picture";
+    EXPECT_FALSE(showsColour(entry[7], rgb565(ClearColour)));
+    for (size_t i = 8; i < entry.size(); ++i) EXPECT_TRUE(showsColour(entry[i], rgb565(ClearColour))) << i;
+    steps(5, {Enter, V});
+    EXPECT_EQ(game.scene, Ending);
+    step({Escape});
+    EXPECT_EQ(game.scene, Title);
+    const std::vector<Frame>& title = step();
+    EXPECT_FALSE(platform::musicOpen()) << "the title closes all music";
+    ASSERT_EQ(title.size(), 33u + 1u);
+    EXPECT_TRUE(showsColour(title[0], rgb565(ClearColour))) << "the ending picture fades out";
+    EXPECT_TRUE(showsColour(title[32], 0, 0));
+    EXPECT_EQ(game.titlePhase, 1);
+}
+
+TEST_F(SceneFlow, WithoutMusicTheEndingOpensNone) {
+    game.settings->musicOn = 0;
+    enterScene(Ending, 1);
+    step();
+    EXPECT_FALSE(platform::musicOpen());
+}
+
+TEST_F(SceneFlow, QuitFadesTheMenuToBlackAndEndsTheLoop) {
+    toMenu();
+    step({Up});
+    step();
+    step({Enter});
+    const std::vector<Frame>& fade = step();
+    EXPECT_EQ(game.scene, Quit);
+    EXPECT_FALSE(running);
+    ASSERT_EQ(fade.size(), 33u);
+    EXPECT_TRUE(cursorAt(fade[0], MenuCursorXConfirmed, 3));
+    EXPECT_TRUE(showsColour(fade.back(), 0, 0)) << "black to the last frame";
+}
+
+TEST_F(SceneFlow, TheStageScriptIsClosedWhenTheTitleIsEnteredAgain) {
+    TempDir::write("stage1script.txt", "0 0 0\n");
+    pickEntry(MenuOnePlayer);
+    chooseShip(false);
+    ASSERT_EQ(game.scene, Stage);
+    EXPECT_NE(scriptFile, nullptr);
+    game.debugBannerShown = 1;
+    enterScene(Title, 1);
+    step();
+    EXPECT_EQ(scriptFile, nullptr);
+    EXPECT_EQ(game.debugBannerShown, 0);
+}
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+RunResult runGame(const std::string& arguments) {
+    const std::string command = std::string(VARNAK_BINARY) + " " + arguments + " 2>&1";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    RunResult r{-1, ""};
+    if (!p) return r;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, p)) r.output += buffer;
+    const int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        out.push_back(text.substr(start, end - start));
+    return out;
+}
+
+}  // namespace
+
+TEST(ScriptedScenes, TheQuitEntryEndsTheProgramWithStatusZero) {
+    TempDir dir;
+    writeSceneContent();
+    // Skip the reveal, wait out the delay, up to the last entry, confirm.
+    TempDir::write("quit.keys", "0 Enter\n1\n30 Up\n31\n40 Enter\n41\n");
+    const RunResult r = runGame("--headless --steps 600 --keys quit.keys --trace trace.jsonl");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::vector<std::string> trace = lines(TempDir::read("trace.jsonl"));
+    ASSERT_EQ(trace.size(), 42u) << "the loop ended at the step that chose Quit";
+    EXPECT_EQ(trace.back().rfind("{\"step\":42,\"scene\":7,", 0), 0u) << trace.back();
+    EXPECT_NE(trace.back().find("\"profiles\":[null,null]"), std::string::npos) << trace.back();
+}
+
+TEST(ScriptedScenes, TheTraceShowsBothProfilesOfATwoPlayerGame) {
+    TempDir dir;
+    writeSceneContent();
+    // Menu entry 1, the second ship, confirm.
+    TempDir::write("two.keys", "0 Enter\n1\n30 Down\n31\n40 Enter\n41\n80 Right\n81\n100 Enter\n101\n");
+    const RunResult r = runGame("--headless --steps 102 --keys two.keys --trace trace.jsonl");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::vector<std::string> trace = lines(TempDir::read("trace.jsonl"));
+    ASSERT_EQ(trace.size(), 102u);
+    EXPECT_NE(trace[99].find("\"profiles\":[null,null]"), std::string::npos) << trace[99];
+    const std::string profiles =
+        "\"profiles\":[{\"player\":1,\"character\":1,\"score\":0,\"weapon\":0,\"optionCode\":4,\"power\":0,"
+        "\"optionPower\":0,\"gauge\":100,\"gaugeMax\":100,\"lives\":2,\"bombs\":3,\"continues\":4},"
+        "{\"player\":2,\"character\":0,\"score\":0,\"weapon\":0,\"optionCode\":4,\"power\":0,"
+        "\"optionPower\":0,\"gauge\":100,\"gaugeMax\":100,\"lives\":2,\"bombs\":3,\"continues\":4}]}";
+    EXPECT_EQ(trace[100].rfind("{\"step\":101,\"scene\":5,", 0), 0u) << trace[100];
+    EXPECT_NE(trace[100].find(profiles), std::string::npos) << trace[100];
+}
