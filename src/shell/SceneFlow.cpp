@@ -14,10 +14,6 @@
 
 namespace {
 
-void copyWhole(platform::Surface* destination, platform::Surface* source) {
-    destination->bltFast(0, 0, source, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
-}
-
 // The stage is not driven yet: it keeps the loading screen.
 void stageScene(int draw) {
     if (draw) drawLoadingScreen(game.backBuffer);
@@ -28,6 +24,10 @@ void stageScene(int draw) {
 bool menuConfirmDown() { return inputButton(13, 1) || inputButton(12, 1) || inputButton(4, 1); }
 
 void playMenuTone() { playSound(soundTable[0]); }
+
+void copyPicture(platform::Surface* destination, platform::Surface* source) {
+    destination->bltFast(0, 0, source, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
+}
 
 SceneHandler sceneHandler(int32_t scene) {
     switch (scene) {
@@ -43,28 +43,28 @@ SceneHandler sceneHandler(int32_t scene) {
 
 void optionsScene(int draw) {
     if (draw) {
-        copyWhole(game.backBuffer, game.optionImage);
+        copyPicture(game.backBuffer, game.optionImage);
         return;
     }
     if (game.sceneFrame == 0) {
-        copyWhole(game.fadeSurfaceA, game.titleImage);
-        copyWhole(game.fadeSurfaceB, game.optionImage);
+        copyPicture(game.fadeSurfaceA, game.titleImage);
+        copyPicture(game.fadeSurfaceB, game.optionImage);
         crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
         for (int i = 0; i < 2; ++i) {
-            copyWhole(game.backBuffer, game.optionImage);
+            copyPicture(game.backBuffer, game.optionImage);
             presentFrame();
         }
     }
     if (inputButton(4, 1)) {
         // The title fades out what was shown last.
-        copyWhole(game.workSurface, game.optionImage);
+        copyPicture(game.workSurface, game.optionImage);
         enterScene(Title, 0);
     }
 }
 
 void selectScene(int draw) {
     if (draw) {
-        copyWhole(game.backBuffer, game.selectImage);
+        copyPicture(game.backBuffer, game.selectImage);
         if (game.drawFrame > 0) {
             const uint32_t keyed = platform::BltFastSrcColorKey | platform::BltFastWait;
             if (game.scene == SelectOne) {
@@ -84,9 +84,9 @@ void selectScene(int draw) {
             // presented its frames itself, and the flip left an older fade
             // frame in the back buffer: the picture goes back in, or the
             // tick's present would show that frame again.
-            copyWhole(game.fadeSurfaceB, game.backBuffer);
+            copyPicture(game.fadeSurfaceB, game.backBuffer);
             crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
-            copyWhole(game.backBuffer, game.fadeSurfaceB);
+            copyPicture(game.backBuffer, game.fadeSurfaceB);
         }
         return;
     }
@@ -121,7 +121,7 @@ void selectScene(int draw) {
 }
 
 void loadingStep() {
-    copyWhole(game.fadeSurfaceA, game.backBuffer);
+    copyPicture(game.fadeSurfaceA, game.backBuffer);
     drawLoadingScreen(game.fadeSurfaceB);
     crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
     clearSpriteTables();
@@ -133,19 +133,19 @@ void loadingStep() {
 void endingScene(int draw) {
     if (!draw && game.sceneFrame == 0) {
         changeMusic("music\\ending.mid");
-        copyWhole(game.fadeSurfaceA, game.backBuffer);
-        copyWhole(game.fadeSurfaceB, game.clearImage);
+        copyPicture(game.fadeSurfaceA, game.backBuffer);
+        copyPicture(game.fadeSurfaceB, game.clearImage);
         crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 4);
         for (int i = 0; i < 2; ++i) {
-            copyWhole(game.backBuffer, game.clearImage);
+            copyPicture(game.backBuffer, game.clearImage);
             presentFrame();
         }
-        copyWhole(game.backBuffer, game.clearImage);
+        copyPicture(game.backBuffer, game.clearImage);
     }
-    copyWhole(game.backBuffer, game.clearImage);
+    copyPicture(game.backBuffer, game.clearImage);
     if (!draw && platform::asyncKeyDown(platform::VirtualKey::Escape)) {
         // The title fades out the picture on the screen.
-        copyWhole(game.workSurface, game.primary);
+        copyPicture(game.workSurface, game.primary);
         enterScene(Title, 0);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/surface.h"
+
 using SceneHandler = void (*)(int draw);
 
 // The handler of a scene, or null for scenes without one (Loading, Quit).
@@ -22,6 +24,8 @@ void loadingStep();
 bool menuConfirmDown();
 // The menu and selection tone.
 void playMenuTone();
+// Copies a whole 640 x 480 picture to (0, 0), without colour key.
+void copyPicture(platform::Surface* destination, platform::Surface* source);
 
 // Menu entries of the title.
 enum : int32_t { MenuOnePlayer = 0, MenuTwoPlayers = 1, MenuOptions = 2, MenuQuit = 3 };

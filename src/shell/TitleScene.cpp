@@ -1,4 +1,6 @@
 // The title: a mosaic reveal of the title picture, then the four-entry menu.
+#include <cstdio>
+
 #include "audio_input/Input.h"
 #include "audio_input/MusicPlayer.h"
 #include "display/Transitions.h"
@@ -12,12 +14,8 @@ namespace {
 
 enum : int32_t { PhaseReveal = 1, PhaseMenu = 2, PhaseConfirmed = 3 };
 
-void copyWhole(platform::Surface* destination, platform::Surface* source) {
-    destination->bltFast(0, 0, source, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
-}
-
 void drawMenu() {
-    copyWhole(game.backBuffer, game.titleImage);
+    copyPicture(game.backBuffer, game.titleImage);
     game.backBuffer->bltFast(menuCursorX, MenuCursorTop + MenuCursorSpacing * game.menuCursor, game.cursorImage,
                              nullptr, platform::BltFastSrcColorKey | platform::BltFastWait);
 }
@@ -82,7 +80,7 @@ void confirmedStep() {
     game.scriptHold = 0;
     // The next scene fades from the menu as it was left.
     drawMenu();
-    copyWhole(game.fadeSurfaceA, game.backBuffer);
+    copyPicture(game.fadeSurfaceA, game.backBuffer);
     switch (game.menuCursor) {
     case MenuOnePlayer: enterScene(SelectOne, 0); break;
     case MenuTwoPlayers: enterScene(SelectTwo, 0); break;
@@ -112,7 +110,7 @@ void titleScene(int draw) {
         return;
     }
     if (game.titlePhase == PhaseReveal) {
-        if (game.mosaicIndex >= 0 && game.mosaicIndex < 16) copyWhole(game.backBuffer, mosaicFrames[game.mosaicIndex]);
+        if (game.mosaicIndex >= 0 && game.mosaicIndex < 16) copyPicture(game.backBuffer, mosaicFrames[game.mosaicIndex]);
     } else if (game.titlePhase == PhaseMenu) {
         drawMenu();
     }
