@@ -100,6 +100,7 @@ protected:
         o.headless = true;
         ASSERT_TRUE(platform::initPlatform(o));
         platform::headless::reset();
+        platform::headless::setJoystickCount(2);
         frameTimer = FrameTimer(60, 60, 0, 0, 1);
         logicStepCount = 0;
         std::string error;
@@ -232,6 +233,42 @@ TEST_F(SceneFlow, EnterSkipsTheRevealAndHeldEnterConfirmsOnlyOnceTheRepeatDelayH
     ASSERT_EQ(highlighted.size(), 1u);
     EXPECT_EQ(at(highlighted[0], 100, 300), rgb565(Sel1Colour)) << "left half: ship 0 of the one-player picture";
     EXPECT_EQ(at(highlighted[0], 500, 300), rgb565(SelectColour));
+}
+
+TEST_F(SceneFlow, EitherPlayerSkipsTheRevealButOnlyPlayerOneConfirms) {
+    enum : uint8_t { Space = 0x39, Z = 0x2C, M = 0x32 };
+    struct Case {
+        const char* name;
+        uint8_t key;      // or 0
+        int joystick;     // 0, 1 or -1
+        int button;       // joystick button, from 1
+        bool skipsReveal, confirms;
+    } cases[] = {
+        {"Enter", Enter, -1, 0, true, true},        {"Space", Space, -1, 0, true, true},
+        {"V (player 1 button 1)", V, -1, 0, true, true},
+        {"Z (player 2 button 1)", Z, -1, 0, true, false},
+        {"M (player 1 button 4)", M, -1, 0, false, false},
+        {"joystick 1 button 9", 0, 0, 9, true, true}, {"joystick 1 button 10", 0, 0, 10, false, true},
+        {"joystick 1 button 1", 0, 0, 1, true, true}, {"joystick 2 button 1", 0, 1, 1, true, false},
+        {"joystick 2 button 9", 0, 1, 9, true, false},
+    };
+    auto hold = [&](const Case& c) {
+        platform::JoyState joy;
+        if (c.joystick >= 0) joy.rgbButtons[c.button - 1] = 0x80;
+        for (int j = 0; j < 2; ++j) platform::headless::setJoystickState(j, j == c.joystick ? joy : platform::JoyState{});
+        if (c.key) step({c.key});
+        else step();
+        for (int j = 0; j < 2; ++j) platform::headless::setJoystickState(j, platform::JoyState{});
+    };
+    for (const Case& c : cases) {
+        enterScene(Title, 1);
+        hold(c);
+        EXPECT_EQ(game.titlePhase, c.skipsReveal ? 2 : 1) << c.name;
+        while (game.titlePhase == 1) step();
+        while (game.menuRepeatDelay > 0) step();
+        hold(c);
+        EXPECT_EQ(game.titlePhase, c.confirms ? 3 : 2) << c.name;
+    }
 }
 
 TEST_F(SceneFlow, HeldDownMovesOneEntryPerTenStepsAndWraps) {
