@@ -110,7 +110,8 @@ void titleScene(int draw) {
         return;
     }
     if (game.titlePhase == PhaseReveal) {
-        if (game.mosaicIndex >= 0 && game.mosaicIndex < 16) copyPicture(game.backBuffer, mosaicFrames[game.mosaicIndex]);
+        if (game.mosaicIndex >= 0 && game.mosaicIndex < 16)
+            copyPicture(game.backBuffer, mosaicFrames[game.mosaicIndex]);
     } else if (game.titlePhase == PhaseMenu) {
         drawMenu();
     }

@@ -50,7 +50,8 @@ void writeSceneContent() {
     writeStartupSounds();
     writeBmp24("cg/loading.bmp", 250, 300, [](int, int) { return 0xC08040u; });
     writeBmp24("cg/title.bmp", 640, 480, titleColour);
-    writeBmp24("cg/Cursor.bmp", CursorSize, CursorSize, [](int x, int) { return x < CursorKeyColumns ? KeyGreen : White; });
+    writeBmp24("cg/Cursor.bmp", CursorSize, CursorSize,
+               [](int x, int) { return x < CursorKeyColumns ? KeyGreen : White; });
     writeBmp24("cg/Option.bmp", 640, 480, [](int, int) { return OptionColour; });
     writeBmp24("cg/Select.bmp", 640, 480, [](int, int) { return SelectColour; });
     // Each ship picture keys out a band at its top, where the selection
@@ -255,7 +256,8 @@ TEST_F(SceneFlow, EitherPlayerSkipsTheRevealButOnlyPlayerOneConfirms) {
     auto hold = [&](const Case& c) {
         platform::JoyState joy;
         if (c.joystick >= 0) joy.rgbButtons[c.button - 1] = 0x80;
-        for (int j = 0; j < 2; ++j) platform::headless::setJoystickState(j, j == c.joystick ? joy : platform::JoyState{});
+        for (int j = 0; j < 2; ++j)
+            platform::headless::setJoystickState(j, j == c.joystick ? joy : platform::JoyState{});
         if (c.key) step({c.key});
         else step();
         for (int j = 0; j < 2; ++j) platform::headless::setJoystickState(j, platform::JoyState{});
