@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "display/AlphaBlend.h"
 #include "display/ScreenTables.h"
 #include "platform/sprite_renderer.h"
-#include "sprites/AlphaBlend.h"
 #include "sprites/Blitters.h"
 #include "sprites/SpriteRuns.h"
 

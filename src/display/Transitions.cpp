@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "audio_input/Input.h"
+#include "display/AlphaBlend.h"
 #include "display/Display.h"
 #include "settings/Settings.h"
 #include "shell/GameState.h"
-#include "sprites/AlphaBlend.h"
 
 namespace {
 

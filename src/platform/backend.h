@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/input.h"
+#include "platform/sound.h"
 #include "platform/surface.h"
 
 namespace platform {
@@ -31,5 +34,29 @@ public:
 Backend& backend();
 std::unique_ptr<Backend> makeSdlBackend();
 std::unique_ptr<Backend> makeHeadlessBackend();
+
+// Sound output and the MIDI sequencer, over SDL_mixer in sdl/ for both
+// backends: the headless one never opens the mixer, so there every buffer
+// and every piece is silent.
+namespace sdl {
+
+// An SDL_mixer device; null when no audio device can be opened (reason in
+// error).
+std::unique_ptr<SoundDevice> openSdlSoundDevice(std::string& error);
+// Buffers that keep nothing but their length, decoded as a device would.
+std::unique_ptr<SoundDevice> openSilentSoundDevice();
+
+// Makes a MIDI file image the current piece, replacing any. False when it
+// cannot sound (no open mixer, no soundfont, or SDL_mixer refuses it):
+// the piece then plays silently and never ends.
+bool loadMusic(const std::vector<uint8_t>& bytes, double seconds);
+// Plays the current piece from its start; with notify, MciNotifySuccessful
+// is posted once the piece's length has been mixed.
+void playMusic(bool notify);
+void closeMusic();
+// Music is being mixed.
+bool musicAudible();
+
+}  // namespace sdl
 
 }  // namespace platform

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/midifile.h"
-#include "platform/sdl/SdlMusic.h"
 
 namespace platform {
 

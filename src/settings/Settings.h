@@ -37,6 +37,8 @@ public:
     // replace the old file in one rename, so it is never left truncated.
     int write(const std::string& path) const;
     // The game's fall-backs and measurements, once the devices exist.
+    // Defined with the game's start-up (shell/SettingsApply.cpp): Rigset
+    // has no devices to measure.
     void apply();
     // The file's text for the current values.
     std::string fileText() const;

@@ -7,12 +7,12 @@
 #include <immintrin.h>
 #endif
 
+#include "display/AlphaBlend.h"
+#include "display/AlphaRows.h"
+#include "display/VectorRow.h"
 #include "platform/display.h"
-#include "sprites/AlphaBlend.h"
-#include "sprites/AlphaRows.h"
 #include "sprites/BlitWalkers.h"
 #include "sprites/PixelOps.h"
-#include "sprites/VectorRow.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <random>
 
 #include "SpriteFixtures.h"
+#include "display/AlphaBlend.h"
 #include "display/ScreenTables.h"
-#include "sprites/AlphaBlend.h"
 #include "sprites/Blitters.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound.h"
+#include "platform/backend.h"
 
 namespace platform::sdl {
 
@@ -23,11 +23,6 @@ using MixedHook = void (*)(uint32_t frames);
 void setMusicHook(MixedHook hook);
 // Called by the device when it closes, so open music is closed first.
 void closeMusicForDevice();
-
-// An SDL_mixer device; null when no audio device can be opened (reason in
-// error).
-std::unique_ptr<SoundDevice> openSdlSoundDevice(std::string& error);
-std::unique_ptr<SoundDevice> openSilentSoundDevice();
 
 // Decodes a WAV file image to interleaved samples in the given format;
 // false with the reason in error.

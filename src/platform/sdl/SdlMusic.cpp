@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 
 #include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlMusic.h"
 #include "platform/window.h"
 
 namespace platform::sdl {

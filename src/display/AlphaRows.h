@@ -1,12 +1,12 @@
 // The alpha blend of row pieces, inline for the blitters and the row
 // functions alike: two pixels per 32-bit word, eight per vector where the
-// piece is long enough, with identical results. Internal to the engine.
+// piece is long enough, with identical results. Not for other code.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-#include "sprites/VectorRow.h"
+#include "display/VectorRow.h"
 
 namespace rowblend {
 

@@ -1,5 +1,6 @@
 // Row pieces eight pixels at a time with SSE2, for the blends whose vector
-// form gives exactly the plain results. Internal to the sprite engine.
+// form gives exactly the plain results. For the row functions here and the
+// sprite blitters only.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "sprites/AlphaBlend.h"
+#include "display/AlphaBlend.h"
 
 #include <cstring>
 
-#include "sprites/AlphaRows.h"
-#include "sprites/VectorRow.h"
+#include "display/AlphaRows.h"
+#include "display/VectorRow.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
