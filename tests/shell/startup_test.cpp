@@ -129,6 +129,32 @@ TEST(DirectionTables, PointCounterClockwiseWithTheGamesPi) {
     EXPECT_NEAR(directionVx[8][9], 10 * std::cos(45 * 0.01745328888888889), 1e-5);
 }
 
+TEST(DirectionTables, EntriesRoundedInTheGamesOrder) {
+    // Worked out with 200-bit arithmetic from the angle k x 5.625 x
+    // 0.01745328888888889: vx = s x (the cosine rounded to a float), rounded;
+    // vy = -(s x sine) rounded to a float once. Each case is one where the
+    // other order (cosine product rounded once, sine rounded before the
+    // product) gives a different float, or where pi = 3.141592 shows.
+    const struct {
+        int k, s;
+        float vx, vy;
+    } cases[] = {
+        {1, 7, 0x1.bdd7bep+2f, -0x1.5f4b1ap-1f},    {1, 9, 0x1.1e9cfap+3f, -0x1.c3a9b4p-1f},
+        {3, 7, 0x1.acb594p+2f, -0x1.041854p+1f},    {6, 9, 0x1.deed30p+2f, -0x1.400226p+2f},
+        {8, 10, 0x1.c48c64p+2f, -0x1.c48c5cp+2f},   {9, 5, 0x1.960306p+1f, -0x1.eeba04p+1f},
+        {10, 6, 0x1.aaad98p+1f, -0x1.3f48c8p+2f},   {16, 1, 0x1.5ee4b2p-22f, -0x1.000000p+0f},
+        {16, 5, 0x1.b69ddep-20f, -0x1.400000p+2f},  {16, 10, 0x1.b69ddep-19f, -0x1.400000p+3f},
+        {17, 10, -0x1.f5d894p-1f, -0x1.3e758ap+3f}, {22, 7, -0x1.f1ca66p+1f, -0x1.747f9ep+2f},
+        {29, 10, -0x1.32388ap+3f, -0x1.7390acp+1f}, {32, 3, -0x1.800000p+1f, -0x1.072b86p-19f},
+        {48, 7, -0x1.cc8c2ap-18f, 0x1.c00000p+2f},  {58, 9, 0x1.deed16p+2f, 0x1.400250p+2f},
+    };
+    buildDirectionTables();
+    for (const auto& c : cases) {
+        EXPECT_EQ(directionVx[c.k][c.s - 1], c.vx) << "direction " << c.k << " speed " << c.s;
+        EXPECT_EQ(directionVy[c.k][c.s - 1], c.vy) << "direction " << c.k << " speed " << c.s;
+    }
+}
+
 class SettingsApply : public HeadlessGame {
 protected:
     void TearDown() override {
