@@ -202,7 +202,7 @@ TEST_F(SettingsApply, ControllerDefaultsAndTheDirect3DExampleFile) {
 class FrameTickTest : public HeadlessGame {
 protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        start(layout());
         platform::headless::setTime(0);
         frameTimer = FrameTimer(60, 60, 0, 0, 1);
         openInput();
@@ -210,12 +210,46 @@ protected:
         game.scene = Stage;
         platform::headless::keepFrames(true);
     }
+    virtual platform::PixelLayout layout() const { return platform::PixelLayout::Rgb565; }
     // One loop iteration 17 ms later.
     void tick() {
         platform::headless::advanceTime(17);
         frameTick();
     }
 };
+
+TEST_F(FrameTickTest, AScenesFramesBeginAfterItsFirstLogicStep) {
+    // sceneFrame -1 is a switch made in a logic step, 0 one made while
+    // drawing; paused, the count stays where it is.
+    const struct {
+        int32_t sceneFrame;
+        int32_t paused;
+        std::vector<bool> drawn;  // by tick
+    } cases[] = {
+        {-1, 0, {false, true, true}},
+        {0, 0, {true, true}},
+        {-3, 0, {false, false, false, true}},
+        {0, 1, {false, false, false}},
+        {-1, 1, {false, false}},
+        {1, 1, {true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("sceneFrame " + std::to_string(c.sceneFrame) + (c.paused ? ", paused" : ""));
+        game.sceneFrame = c.sceneFrame;
+        game.drawFrame = 0;
+        game.paused = c.paused;
+        int32_t frames = 0;
+        for (size_t i = 0; i < c.drawn.size(); ++i) {
+            const size_t before = platform::headless::keptFrames().size();
+            tick();
+            const bool drawn = platform::headless::keptFrames().size() > before;
+            EXPECT_EQ(drawn, c.drawn[i]) << "tick " << i + 1;
+            frames += drawn ? 1 : 0;
+        }
+        EXPECT_EQ(game.drawFrame, frames);
+        EXPECT_EQ(game.sceneFrame, c.paused ? c.sceneFrame : c.sceneFrame + int32_t(c.drawn.size()));
+    }
+}
 
 TEST_F(FrameTickTest, EscapeTogglesThePauseOncePerPress) {
     for (int i = 0; i < 3; ++i) tick();
@@ -237,7 +271,12 @@ TEST_F(FrameTickTest, EscapeTogglesThePauseOncePerPress) {
     EXPECT_EQ(game.paused, 0);
 }
 
-TEST_F(FrameTickTest, FlashWhitensEverySecondFrameAndCountsLogicSteps) {
+class FrameTickFlash : public FrameTickTest, public ::testing::WithParamInterface<platform::PixelLayout> {
+protected:
+    platform::PixelLayout layout() const override { return GetParam(); }
+};
+
+TEST_P(FrameTickFlash, WhitensEverySecondFrameAndCountsLogicSteps) {
     tick();
     game.flashFrames = 4;
     platform::headless::clearKeptFrames();
@@ -245,9 +284,11 @@ TEST_F(FrameTickTest, FlashWhitensEverySecondFrameAndCountsLogicSteps) {
     EXPECT_EQ(game.flashFrames, 0);
     const auto& frames = platform::headless::keptFrames();
     ASSERT_EQ(frames.size(), 6u);
-    auto whiteBelowOverlay = [](const platform::headless::Frame& f) {
+    // Every channel at its top value; 5-5-5 has no use for bit 15.
+    const uint16_t white = GetParam() == platform::PixelLayout::Rgb555 ? 0x7FFF : 0xFFFF;
+    auto whiteBelowOverlay = [&](const platform::headless::Frame& f) {
         for (size_t i = 640 * 16; i < f.pixels.size(); ++i)
-            if (f.pixels[i] != 0xFFFF) return false;
+            if ((f.pixels[i] & white) != white) return false;
         return true;
     };
     // drawFrame 1..6 while flashFrames counts 3, 2, 1, 0: even drawFrames flash.
@@ -255,8 +296,13 @@ TEST_F(FrameTickTest, FlashWhitensEverySecondFrameAndCountsLogicSteps) {
     EXPECT_TRUE(whiteBelowOverlay(frames[1]));
     EXPECT_FALSE(whiteBelowOverlay(frames[2]));
     EXPECT_FALSE(whiteBelowOverlay(frames[3]));
+    EXPECT_FALSE(whiteBelowOverlay(frames[4]));
     EXPECT_FALSE(whiteBelowOverlay(frames[5]));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, FrameTickFlash,
+                         ::testing::Values(platform::PixelLayout::Rgb565, platform::PixelLayout::Rgb555),
+                         [](const auto& info) { return info.param == platform::PixelLayout::Rgb555 ? "Rgb555" : "Rgb565"; });
 
 TEST_F(FrameTickTest, DrawingRateKeysChangeOnlyTheFrames) {
     platform::headless::setKey(0x3D, true);  // F3: 15 frames per second
