@@ -6,13 +6,14 @@
 #include "audio_input/MusicPlayer.h"
 #include "platform/music.h"
 #include "platform/window.h"
+#include "shell/Entry.h"
 
 using namespace fixtures;
 
 namespace {
 
-// What the window procedure does with MciNotify, recorded with the frame
-// at which each message was handled.
+// The messages the game's window procedure handled, with the frame at
+// which each was handled.
 struct Notified {
     uint32_t code;
     uint64_t frame;
@@ -31,14 +32,15 @@ public:
     MusicPlayer& player() { return player_; }
     Settings& settings() { return sound_.settings(); }
 
-    // Handles messages until the device has mixed up to the given frame.
+    // Hands every message to the game's window procedure, as the message
+    // loop does, until the device has mixed up to the given frame.
     std::vector<Notified> runUntil(DiskAudio& audio, uint64_t frame) {
         std::vector<Notified> seen;
         while (audio.frames() < frame) {
             platform::Message m;
-            if (platform::peekMessage() && platform::getMessage(m) && m.type == platform::MessageType::MciNotify) {
-                seen.push_back({m.wParam, audio.frames()});
-                if (m.wParam == platform::MciNotifySuccessful && player_.looping == 1) player_.restart();
+            if (platform::peekMessage() && platform::getMessage(m)) {
+                if (m.type == platform::MessageType::MciNotify) seen.push_back({m.wParam, audio.frames()});
+                windowProcedure(m);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -16,13 +16,12 @@ uint64_t playAt(DiskAudio& audio, F play) {
 }
 
 // A buffer's exact output: its samples (mono 44.1 kHz, duplicated to both
-// sides) scaled by the pan law.
-std::vector<int16_t> expected(const std::vector<int16_t>& mono, int32_t pan) {
-    const platform::PanGains g = platform::panGains(pan);
+// sides) scaled by the two channels' gains.
+std::vector<int16_t> expected(const std::vector<int16_t>& mono, float left, float right) {
     std::vector<int16_t> out;
     for (int16_t v : mono) {
-        out.push_back(int16_t(std::lrint(float(v) * g.left)));
-        out.push_back(int16_t(std::lrint(float(v) * g.right)));
+        out.push_back(int16_t(std::lrint(float(v) * left)));
+        out.push_back(int16_t(std::lrint(float(v) * right)));
     }
     return out;
 }
@@ -71,11 +70,17 @@ TEST(PanLaw, ScreenXToPan) {
 }
 
 TEST(PanLaw, OppositeChannelAttenuatedInHundredthsOfDecibels) {
+    // A pan is the other channel's attenuation in hundredths of a decibel:
+    // gain 10^(-dB / 20), worked out by hand.
     const struct { int32_t pan; float left, right; } cases[] = {
         {0, 1, 1},
-        {-8960, 1, float(std::pow(10.0, -4.48))},
-        {-2000, 1, 0.1f},
-        {600, float(std::pow(10.0, -0.3)), 1},
+        {28, 0.968277856f, 1},         // 0.28 dB, one pixel right of centre
+        {-100, 1, 0.891250938f},       // 1.00 dB
+        {600, 0.501187234f, 1},        // 6.00 dB: about half
+        {-2000, 1, 0.1f},              // 20.00 dB
+        {5040, 0.00301995172f, 1},     // 50.40 dB
+        {-8960, 1, 3.31131121e-5f},    // 89.60 dB: x = 0
+        {9996, 1.00461579e-5f, 1},     // 99.96 dB: the last step before silence
         {-10000, 1, 0},
         {10000, 0, 1},
         {-30000, 1, 0},
@@ -89,16 +94,26 @@ TEST(PanLaw, OppositeChannelAttenuatedInHundredthsOfDecibels) {
 
 TEST_F(ToneOnDisk, PannedPlaysFollowThePanLawExactly) {
 
-    const int xs[] = {320, 0, 200, 500, 678, -38, 9999};
+    // The gains of each x's pan, worked out by hand (10^(-dB / 20)).
+    const struct { int x; float left, right; } plays[] = {
+        {320, 1, 1},
+        {0, 1, 3.31131121e-5f},     // pan -8960: 89.60 dB
+        {200, 1, 0.0208929613f},    // pan -3360: 33.60 dB
+        {500, 0.00301995172f, 1},   // pan 5040: 50.40 dB
+        {678, 0, 1},                // pan 10000
+        {-38, 1, 0},                // pan -10000
+        {9999, 0, 1},
+    };
     std::vector<uint64_t> starts;
-    for (int x : xs) {
-        starts.push_back(playAt(audio, [&] { EXPECT_EQ(playSoundAt(b, x), 1); }));
+    for (const auto& p : plays) {
+        starts.push_back(playAt(audio, [&] { EXPECT_EQ(playSoundAt(b, p.x), 1); }));
         ASSERT_TRUE(audio.waitUntil(starts.back() + tone.size() + Block));
     }
     const auto out = audio.output();
     for (size_t i = 0; i < starts.size(); ++i) {
-        EXPECT_TRUE(matches(out, starts[i], expected(tone, panForX(xs[i])))) << "x = " << xs[i];
-        EXPECT_TRUE(silentBetween(out, starts[i] + tone.size(), starts[i] + tone.size() + Block)) << "x = " << xs[i];
+        const auto& p = plays[i];
+        EXPECT_TRUE(matches(out, starts[i], expected(tone, p.left, p.right))) << "x = " << p.x;
+        EXPECT_TRUE(silentBetween(out, starts[i] + tone.size(), starts[i] + tone.size() + Block)) << "x = " << p.x;
     }
     // x = 0: left at full level, right 89.6 dB down (about one step).
     EXPECT_GT(rms(out, starts[1], starts[1] + tone.size(), 0), 5000);
@@ -130,7 +145,7 @@ TEST_F(ToneOnDisk, SingleModeRestartsAndMultipleModeOverlaps) {
     ASSERT_TRUE(audio.waitUntil(overlapSecond + n + Block));
     const auto out = audio.output();
 
-    const std::vector<int16_t> once = expected(tone, 0);
+    const std::vector<int16_t> once = expected(tone, 1, 1);
     EXPECT_TRUE(matches(out, single, once));
     EXPECT_TRUE(silentBetween(out, single + n, single + n + Block));
 

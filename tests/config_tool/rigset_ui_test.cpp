@@ -45,7 +45,12 @@ const std::string Dialog = "wait:Hardware Configuration";
 class RigsetDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!havePrograms()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!havePrograms()) {
+            // scripts/setup installs it, so a CI run without it is broken.
+            if (const char* ci = std::getenv("CI"); ci && *ci)
+                FAIL() << "xvfb-run is not installed (scripts/setup installs it)";
+            GTEST_SKIP() << "xvfb-run is not installed";
+        }
     }
     // Screenshots stay in the build folder for a look after the run.
     static std::string screenshot(const char* name) {

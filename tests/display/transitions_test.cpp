@@ -59,6 +59,24 @@ TEST_P(TransitionTest, BrightnessScalesEveryChannelAloneAtEveryLevel) {
             }
         }
     }
+    // Seeded pixel values over the whole picture, every level: each channel
+    // is floor(c x level / 32), and 5-5-5 leaves bit 15 clear.
+    std::mt19937 random(2026);
+    const uint16_t mask = is555() ? 0x7FFF : 0xFFFF;
+    for (int i = 0; i < 640 * 480; ++i) from->pixels()[i] = uint16_t(random()) & mask;
+    for (int level = 0; level <= 34; ++level) {
+        scaleBrightness(from.get(), to.get(), level);
+        const int l = level > 32 ? 32 : level;
+        int wrong = 0, first = -1;
+        for (int i = 0; i < 640 * 480; ++i) {
+            const Channels in = split(from->pixels()[i], is555());
+            const uint16_t want = is555() ? uint16_t((in.r * l / 32) << 10 | (in.g * l / 32) << 5 | in.b * l / 32)
+                                          : uint16_t((in.r * l / 32) << 11 | (in.g * l / 32) << 5 | in.b * l / 32);
+            if (to->pixels()[i] != want && wrong++ == 0) first = i;
+        }
+        EXPECT_EQ(wrong, 0) << "level " << level << ", first at pixel " << first << ": "
+                            << (first >= 0 ? from->pixels()[first] : 0) << " gave " << (first >= 0 ? to->pixels()[first] : 0);
+    }
 }
 
 TEST_P(TransitionTest, CrossFadeWeighsBothPicturesAndStepFourPresentsNineFrames) {

@@ -129,6 +129,32 @@ TEST(DirectionTables, PointCounterClockwiseWithTheGamesPi) {
     EXPECT_NEAR(directionVx[8][9], 10 * std::cos(45 * 0.01745328888888889), 1e-5);
 }
 
+TEST(DirectionTables, EntriesRoundedInTheGamesOrder) {
+    // Worked out with 200-bit arithmetic from the angle k x 5.625 x
+    // 0.01745328888888889: vx = s x (the cosine rounded to a float), rounded;
+    // vy = -(s x sine) rounded to a float once. Each case is one where the
+    // other order (cosine product rounded once, sine rounded before the
+    // product) gives a different float, or where pi = 3.141592 shows.
+    const struct {
+        int k, s;
+        float vx, vy;
+    } cases[] = {
+        {1, 7, 0x1.bdd7bep+2f, -0x1.5f4b1ap-1f},    {1, 9, 0x1.1e9cfap+3f, -0x1.c3a9b4p-1f},
+        {3, 7, 0x1.acb594p+2f, -0x1.041854p+1f},    {6, 9, 0x1.deed30p+2f, -0x1.400226p+2f},
+        {8, 10, 0x1.c48c64p+2f, -0x1.c48c5cp+2f},   {9, 5, 0x1.960306p+1f, -0x1.eeba04p+1f},
+        {10, 6, 0x1.aaad98p+1f, -0x1.3f48c8p+2f},   {16, 1, 0x1.5ee4b2p-22f, -0x1.000000p+0f},
+        {16, 5, 0x1.b69ddep-20f, -0x1.400000p+2f},  {16, 10, 0x1.b69ddep-19f, -0x1.400000p+3f},
+        {17, 10, -0x1.f5d894p-1f, -0x1.3e758ap+3f}, {22, 7, -0x1.f1ca66p+1f, -0x1.747f9ep+2f},
+        {29, 10, -0x1.32388ap+3f, -0x1.7390acp+1f}, {32, 3, -0x1.800000p+1f, -0x1.072b86p-19f},
+        {48, 7, -0x1.cc8c2ap-18f, 0x1.c00000p+2f},  {58, 9, 0x1.deed16p+2f, 0x1.400250p+2f},
+    };
+    buildDirectionTables();
+    for (const auto& c : cases) {
+        EXPECT_EQ(directionVx[c.k][c.s - 1], c.vx) << "direction " << c.k << " speed " << c.s;
+        EXPECT_EQ(directionVy[c.k][c.s - 1], c.vy) << "direction " << c.k << " speed " << c.s;
+    }
+}
+
 class SettingsApply : public HeadlessGame {
 protected:
     void TearDown() override {
@@ -176,7 +202,7 @@ TEST_F(SettingsApply, ControllerDefaultsAndTheDirect3DExampleFile) {
 class FrameTickTest : public HeadlessGame {
 protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        start(layout());
         platform::headless::setTime(0);
         frameTimer = FrameTimer(60, 60, 0, 0, 1);
         openInput();
@@ -184,12 +210,46 @@ protected:
         game.scene = Stage;
         platform::headless::keepFrames(true);
     }
+    virtual platform::PixelLayout layout() const { return platform::PixelLayout::Rgb565; }
     // One loop iteration 17 ms later.
     void tick() {
         platform::headless::advanceTime(17);
         frameTick();
     }
 };
+
+TEST_F(FrameTickTest, AScenesFramesBeginAfterItsFirstLogicStep) {
+    // sceneFrame -1 is a switch made in a logic step, 0 one made while
+    // drawing; paused, the count stays where it is.
+    const struct {
+        int32_t sceneFrame;
+        int32_t paused;
+        std::vector<bool> drawn;  // by tick
+    } cases[] = {
+        {-1, 0, {false, true, true}},
+        {0, 0, {true, true}},
+        {-3, 0, {false, false, false, true}},
+        {0, 1, {false, false, false}},
+        {-1, 1, {false, false}},
+        {1, 1, {true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("sceneFrame " + std::to_string(c.sceneFrame) + (c.paused ? ", paused" : ""));
+        game.sceneFrame = c.sceneFrame;
+        game.drawFrame = 0;
+        game.paused = c.paused;
+        int32_t frames = 0;
+        for (size_t i = 0; i < c.drawn.size(); ++i) {
+            const size_t before = platform::headless::keptFrames().size();
+            tick();
+            const bool drawn = platform::headless::keptFrames().size() > before;
+            EXPECT_EQ(drawn, c.drawn[i]) << "tick " << i + 1;
+            frames += drawn ? 1 : 0;
+        }
+        EXPECT_EQ(game.drawFrame, frames);
+        EXPECT_EQ(game.sceneFrame, c.paused ? c.sceneFrame : c.sceneFrame + int32_t(c.drawn.size()));
+    }
+}
 
 TEST_F(FrameTickTest, EscapeTogglesThePauseOncePerPress) {
     for (int i = 0; i < 3; ++i) tick();
@@ -211,7 +271,12 @@ TEST_F(FrameTickTest, EscapeTogglesThePauseOncePerPress) {
     EXPECT_EQ(game.paused, 0);
 }
 
-TEST_F(FrameTickTest, FlashWhitensEverySecondFrameAndCountsLogicSteps) {
+class FrameTickFlash : public FrameTickTest, public ::testing::WithParamInterface<platform::PixelLayout> {
+protected:
+    platform::PixelLayout layout() const override { return GetParam(); }
+};
+
+TEST_P(FrameTickFlash, WhitensEverySecondFrameAndCountsLogicSteps) {
     tick();
     game.flashFrames = 4;
     platform::headless::clearKeptFrames();
@@ -219,9 +284,11 @@ TEST_F(FrameTickTest, FlashWhitensEverySecondFrameAndCountsLogicSteps) {
     EXPECT_EQ(game.flashFrames, 0);
     const auto& frames = platform::headless::keptFrames();
     ASSERT_EQ(frames.size(), 6u);
-    auto whiteBelowOverlay = [](const platform::headless::Frame& f) {
+    // Every channel at its top value; 5-5-5 has no use for bit 15.
+    const uint16_t white = GetParam() == platform::PixelLayout::Rgb555 ? 0x7FFF : 0xFFFF;
+    auto whiteBelowOverlay = [&](const platform::headless::Frame& f) {
         for (size_t i = 640 * 16; i < f.pixels.size(); ++i)
-            if (f.pixels[i] != 0xFFFF) return false;
+            if ((f.pixels[i] & white) != white) return false;
         return true;
     };
     // drawFrame 1..6 while flashFrames counts 3, 2, 1, 0: even drawFrames flash.
@@ -229,8 +296,13 @@ TEST_F(FrameTickTest, FlashWhitensEverySecondFrameAndCountsLogicSteps) {
     EXPECT_TRUE(whiteBelowOverlay(frames[1]));
     EXPECT_FALSE(whiteBelowOverlay(frames[2]));
     EXPECT_FALSE(whiteBelowOverlay(frames[3]));
+    EXPECT_FALSE(whiteBelowOverlay(frames[4]));
     EXPECT_FALSE(whiteBelowOverlay(frames[5]));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, FrameTickFlash,
+                         ::testing::Values(platform::PixelLayout::Rgb565, platform::PixelLayout::Rgb555),
+                         [](const auto& info) { return info.param == platform::PixelLayout::Rgb555 ? "Rgb555" : "Rgb565"; });
 
 TEST_F(FrameTickTest, DrawingRateKeysChangeOnlyTheFrames) {
     platform::headless::setKey(0x3D, true);  // F3: 15 frames per second

@@ -10,6 +10,8 @@ work=$3
 for tool in xvfb-run xdotool openbox xlogo xwd convert; do
     command -v $tool >/dev/null && continue
     echo "$tool missing: scripts/setup installs it"
+    # CI runs scripts/setup first: a missing tool there is a failure.
+    [ -n "${CI:-}" ] && exit 1
     exit 77
 done
 rm -rf "$work"

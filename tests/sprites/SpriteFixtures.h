@@ -94,7 +94,9 @@ inline std::unique_ptr<SpriteFrame> frameOf(const Grid& g) {
     f->width = uint16_t(g.width);
     f->height = uint16_t(g.height);
     f->wordCount = uint32_t(runs.size());
-    f->runs = std::make_unique<uint16_t[]>(runs.size() + 1);
+    // Exactly the run words, so that a read past the last one is a heap
+    // overflow the address sanitizer reports.
+    f->runs = std::make_unique<uint16_t[]>(runs.size());
     std::copy(runs.begin(), runs.end(), f->runs.get());
     return f;
 }

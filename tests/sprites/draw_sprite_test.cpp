@@ -178,61 +178,136 @@ TEST_F(DrawSprite, AllPathsDrawTheSamePlainCopy) {
     }
 }
 
-// What the software path must draw, by effect code and effects level, as
-// the blitter that draws it (an empty function: nothing).
-using Expected = std::function<void(const SpriteFrame&, uint16_t*)>;
+// The software path's pixel operations in 5-6-5, channel by channel, as
+// the blending rules state them (d underneath, s the sprite's pixel).
+struct Rgb {
+    int r, g, b;
+};
+Rgb channels(uint16_t p) { return {p >> 11, (p >> 5) & 63, p & 31}; }
+template <typename F>
+uint16_t perChannel(uint16_t d, uint16_t s, F f) {
+    const Rgb a = channels(d), b = channels(s);
+    return uint16_t(f(a.r, b.r, 31) << 11 | f(a.g, b.g, 63) << 5 | f(a.b, b.b, 31));
+}
+uint16_t halfOf(uint16_t d, uint16_t s) {
+    return perChannel(d, s, [](int a, int b, int) { return a / 2 + b / 2; });
+}
+uint16_t screenOf(uint16_t d, uint16_t s) {
+    return perChannel(d, s, [](int a, int b, int n) {
+        const int hi = std::max(a, b), lo = std::min(a, b);
+        return hi + (n - hi) * lo / n;
+    });
+}
+uint16_t alphaOf(uint16_t d, uint16_t s, int32_t level) {
+    if (level > 32) return s;
+    if (level <= 0) return d;
+    return perChannel(d, s, [&](int a, int b, int) { return a * (32 - level) / 32 + b * level / 32; });
+}
+
+using PixelOp = std::function<uint16_t(uint16_t d, uint16_t s)>;
+
+// Source k covers floor((k + 1) t / n) - floor(k t / n) of the t
+// destination places: the source index that covers place i.
+int32_t coveredBy(int32_t i, int32_t n, int32_t t) {
+    int32_t k = 0;
+    while ((k + 1) * t / n <= i) ++k;
+    return k;
+}
+
+// The screen after the grid is drawn at (left, top) as a w x h picture
+// (nearest source pixel) with op on the background; no op draws nothing.
+Screen drawnImage(const Grid& g, int32_t left, int32_t top, int32_t w, int32_t h, const PixelOp& op) {
+    Screen want;
+    want.pixels.assign(640 * 480, Background);
+    if (!op) return want;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t cell = g.at(coveredBy(x, g.width, w), coveredBy(y, g.height, h));
+            if (cell == Clear) continue;
+            uint16_t& d = want.at(left + x, top + y);
+            d = op(d, uint16_t(cell));
+        }
+    return want;
+}
+
+::testing::AssertionResult sameImage(const Screen& want, const uint16_t* got) {
+    for (size_t i = 0; i < want.pixels.size(); ++i)
+        if (got[i] != want.pixels[i])
+            return ::testing::AssertionFailure() << "at (" << i % 640 << ", " << i / 640 << "): " << got[i]
+                                                 << " instead of " << want.pixels[i];
+    return ::testing::AssertionSuccess();
+}
 
 TEST_F(DrawSprite, SoftwarePathByEffectsLevel) {
-    const auto f = frame(spriteGrid(12, 10));
-    const int32_t L = 94, T = 95, colour = 0xF81F;  // top-left of a centred 12 x 10 at (100, 100), and of 20 x 10
-    auto copy = [&](const SpriteFrame& fr, uint16_t* p) { blitCopy(L, T, fr, p, 640); };
-    auto scopy = [&](const SpriteFrame& fr, uint16_t* p) { stretchCopy(90, T, fr, p, 640, 20, 10); };
-    const Expected nothing;
-    struct Row {
+    const Grid g = spriteGrid(12, 10);
+    const auto f = frame(g);
+    const uint16_t colour = 0xF81F;
+    // A centred 12 x 10 at (100, 100) has its top-left at (94, 95), a
+    // stretched 20 x 13 at (90, 94).
+    const PixelOp copy = [](uint16_t, uint16_t s) { return s; };
+    const PixelOp half = halfOf;
+    const PixelOp screen = screenOf;
+    const PixelOp fill = [=](uint16_t, uint16_t) { return colour; };
+    const PixelOp tint = [=](uint16_t, uint16_t s) { return halfOf(s, colour); };
+    // Really blended with either blending level; with "No FX" a copy on odd
+    // counters only (codes 0 and 16: always).
+    const struct {
         uint32_t code;
-        Expected plain, mmx, off;  // off: drawn when counter is odd
+        PixelOp blended;
+    } rows[] = {
+        {0, copy}, {1, half}, {2, screen}, {4, fill}, {8, tint}, {16, copy}, {17, half}, {18, screen}, {20, fill}, {24, tint},
     };
-    const Row rows[] = {
-        {0, copy, copy, copy},
-        {1, [&](auto& fr, auto* p) { blitHalf565(L, T, fr, p, 640); }, [&](auto& fr, auto* p) { blitHalfMmx565(L, T, fr, p, 640); }, copy},
-        {2, [&](auto& fr, auto* p) { blitScreen565(L, T, fr, p, 640); }, [&](auto& fr, auto* p) { blitScreen565(L, T, fr, p, 640); }, copy},
-        {4, [&](auto& fr, auto* p) { blitFill(L, T, fr, p, 640, colour); }, [&](auto& fr, auto* p) { blitFill(L, T, fr, p, 640, colour); }, copy},
-        {8, [&](auto& fr, auto* p) { blitTint565(L, T, fr, p, 640, colour); }, [&](auto& fr, auto* p) { blitTint565(L, T, fr, p, 640, colour); }, copy},
-        {16, scopy, scopy, scopy},
-        {17, [&](auto& fr, auto* p) { stretchHalf565(90, T, fr, p, 640, 20, 10); }, [&](auto& fr, auto* p) { stretchHalf565(90, T, fr, p, 640, 20, 10); }, scopy},
-        {18, [&](auto& fr, auto* p) { stretchScreen565(90, T, fr, p, 640, 20, 10); }, [&](auto& fr, auto* p) { stretchScreen565(90, T, fr, p, 640, 20, 10); }, scopy},
-        {20, [&](auto& fr, auto* p) { stretchFill(90, T, fr, p, 640, 20, 10, colour); }, [&](auto& fr, auto* p) { stretchFill(90, T, fr, p, 640, 20, 10, colour); }, scopy},
-        {24, [&](auto& fr, auto* p) { stretchTint565(90, T, fr, p, 640, 20, 10, colour); }, [&](auto& fr, auto* p) { stretchTint565(90, T, fr, p, 640, 20, 10, colour); }, scopy},
-    };
-    for (const Row& r : rows)
+    for (const auto& r : rows)
         for (uint16_t fx : std::initializer_list<uint16_t>{FxPlain, FxMmx, FxOff, 0, FxPlain | FxMmx})
             for (int32_t counter : {0, 1, 2, 3}) {
                 SCOPED_TRACE("code " + std::to_string(r.code) + " fx " + std::to_string(fx) + " counter " +
                              std::to_string(counter));
                 mode(RenderSoftware, fx);
-                Expected e = fx == FxPlain ? r.plain : fx == FxMmx ? r.mmx : fx == FxOff ? r.off : nothing;
-                if (fx == 0 || fx == (FxPlain | FxMmx)) e = (r.code == 0) ? copy : (r.code == 16) ? scopy : nothing;
-                if (fx == FxOff && r.code != 0 && r.code != 16 && counter % 2 == 0) e = nothing;
-                Screen want;
-                want.pixels.assign(640 * 480, Background);
-                if (e) e(*f, want.data());
-                const uint16_t* got = draw(100.0f, 100.0f, *f, 0xC00 | r.code, counter, colour, 20, 10);
-                ASSERT_TRUE(std::equal(want.pixels.begin(), want.pixels.end(), got));
+                const bool always = r.code == 0 || r.code == 16;
+                PixelOp op;
+                if (fx == FxPlain || fx == FxMmx) op = r.blended;
+                else if (fx == FxOff) op = always || counter % 2 == 1 ? copy : nullptr;
+                else op = always ? copy : nullptr;  // no known effects level
+                const bool scaled = r.code & 0x10;
+                const Screen want = scaled ? drawnImage(g, 90, 94, 20, 13, op) : drawnImage(g, 94, 95, 12, 10, op);
+                ASSERT_TRUE(sameImage(want, draw(100.0f, 100.0f, *f, 0xC00 | r.code, counter, colour, 20, 13)));
             }
 }
 
 TEST_F(DrawSprite, SoftwareAlphaAndItsStipple) {
-    const auto f = frame(spriteGrid(12, 10));
-    for (int32_t level : {-1, 0, 1, 10, 16, 31, 32, 40}) {
-        mode(RenderSoftware, FxPlain);
-        Screen want;
-        want.pixels.assign(640 * 480, Background);
-        blitAlpha565(94, 95, *f, want.data(), 640, level);
-        EXPECT_TRUE(std::equal(want.pixels.begin(), want.pixels.end(), draw(100, 100, *f, 0xC20, 0, level))) << level;
-        want.pixels.assign(640 * 480, Background);
-        stretchAlpha565(90, 95, *f, want.data(), 640, 20, 10, level);
-        EXPECT_TRUE(std::equal(want.pixels.begin(), want.pixels.end(), draw(100, 100, *f, 0xC30, 0, level, 20, 10)))
-            << level;
+    const Grid g = spriteGrid(12, 10);
+    const auto f = frame(g);
+    const PixelOp copy = [](uint16_t, uint16_t s) { return s; };
+    // With "No FX" the copy shows in this many of every five counters.
+    const struct {
+        int32_t level, phases;
+    } cases[] = {
+        {-1, 0}, {0, 0}, {1, 1}, {7, 1}, {8, 2}, {10, 2}, {15, 2}, {16, 3}, {23, 3}, {24, 4}, {31, 4}, {32, 5}, {40, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        const PixelOp alpha = [&](uint16_t d, uint16_t s) { return alphaOf(d, s, c.level); };
+        const Screen blended = drawnImage(g, 94, 95, 12, 10, alpha), stretched = drawnImage(g, 90, 94, 20, 13, alpha);
+        const Screen background = drawnImage(g, 0, 0, 0, 0, nullptr);
+        // Level 0 and below blend to nothing; any other level shows.
+        EXPECT_EQ(blended.pixels != background.pixels, c.level > 0);
+        for (uint16_t fx : std::initializer_list<uint16_t>{FxPlain, FxMmx}) {
+            mode(RenderSoftware, fx);
+            for (int32_t counter : {0, 3}) {
+                SCOPED_TRACE("fx " + std::to_string(fx) + " counter " + std::to_string(counter));
+                EXPECT_TRUE(sameImage(blended, draw(100, 100, *f, 0xC20, counter, c.level)));
+                EXPECT_TRUE(sameImage(stretched, draw(100, 100, *f, 0xC30, counter, c.level, 20, 13)));
+            }
+        }
+        mode(RenderSoftware, FxOff);
+        for (int32_t counter = 0; counter < 10; ++counter) {
+            SCOPED_TRACE("stipple, counter " + std::to_string(counter));
+            const bool shows = counter % 5 < c.phases;
+            EXPECT_TRUE(sameImage(drawnImage(g, 94, 95, 12, 10, shows ? copy : nullptr),
+                                  draw(100, 100, *f, 0xC20, counter, c.level)));
+            EXPECT_TRUE(sameImage(drawnImage(g, 90, 94, 20, 13, shows ? copy : nullptr),
+                                  draw(100, 100, *f, 0xC30, counter, c.level, 20, 13)));
+        }
     }
 }
 

@@ -238,7 +238,8 @@ namespace {
 // The content folder the generator builds must load whole and clean.
 TEST_F(SequenceFile, TheGeneratedStageLoadsWithoutAMessage) {
     const std::filesystem::path folder = VARNAK_GAME_DIR;
-    if (!std::filesystem::exists(folder / "sprite" / "stage1c.txt")) GTEST_SKIP() << "no content folder at " << folder;
+    ASSERT_TRUE(std::filesystem::exists(folder / "sprite" / "stage1c.txt"))
+        << "no content folder at " << folder << ": the content target builds it";
     for (bool is555 : {false, true}) {
         useLayout(is555);
         const auto here = std::filesystem::current_path();
