@@ -1,0 +1,278 @@
+#include "objects/FrameEvents.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "audio_input/Sound.h"
+#include "objects/PlayerProfile.h"
+#include "objects/Random.h"
+#include "shell/GameState.h"
+
+EventHooks eventHooks;
+
+namespace {
+
+// Sequence table entry n.
+const SpriteFrame* entry(int32_t n) { return sequenceTable[n].get(); }
+
+// Calls a maker when its class has filled it in.
+template <class Hook, class... Args>
+GameObject* make(Hook hook, Args&&... args) {
+    return hook ? hook(std::forward<Args>(args)...) : nullptr;
+}
+
+// The source's x as the pan wants it: truncated toward zero, and held to the
+// integer range so a runaway position cannot make the conversion undefined.
+int32_t truncatedX(float x) {
+    if (std::isnan(x)) return 0;
+    if (x <= -2147483648.0f) return INT32_MIN;
+    if (x >= 2147483648.0f) return INT32_MAX;
+    return int32_t(x);
+}
+
+void sound(int32_t effect, const GameObject& source) { playSoundAt(soundTable[effect], truncatedX(source.x)); }
+
+// rand() % n + c as one draw.
+float spread(int32_t n, int32_t c) { return float(varnak::rand() % n + c); }
+
+// Events 5 and 6: the flare of a dash or the entry, behind the ship while it
+// is banked (frames 0 to 3), in front of it while it spins.
+void dashFlare(GameObject& s) {
+    sound(8, s);
+    make(eventHooks.flare, s, entry(8), s.frame <= 3 ? backEffectList : frontEffectList);
+}
+
+// Events 7, 10 and 11: five explosions behind and one in front, each with a
+// random velocity of the given reach (vy drawn first).
+void explosionBurst(GameObject& s, int32_t reach, int32_t sequence) {
+    for (int i = 0; i < 6; ++i) {
+        const float vy = spread(2 * reach + 1, -reach);
+        const float vx = spread(2 * reach + 1, -reach);
+        make(eventHooks.explosion, s.x, s.y, vx, vy, uint16_t(21), entry(sequence),
+             i < 5 ? backEffectList : frontEffectList);
+    }
+}
+
+// A puff of the large smoke (kind 44) at a random point around (x, y) with
+// the given reach; its list is drawn first, then vx, y and x.
+void largeSmokeAnywhere(const GameObject& s, int32_t reachX, int32_t offsetX, int32_t reachY, int32_t offsetY) {
+    GameObject* list = varnak::rand() % 2 ? backEffectList : frontEffectList;
+    const float vx = float(-(varnak::rand() % 10));
+    const float y = s.y + spread(reachY, offsetY);
+    const float x = s.x + spread(reachX, offsetX);
+    make(eventHooks.smoke, x, y, vx, 0.0f, uint16_t(44), entry(11), list);
+}
+
+// The same puff into a given list: vx, y and x drawn in that order.
+void largeSmokeInto(const GameObject& s, GameObject* list, int32_t reachX, int32_t offsetX, int32_t reachY,
+                    int32_t offsetY) {
+    const float vx = float(-(varnak::rand() % 10));
+    const float y = s.y + spread(reachY, offsetY);
+    const float x = s.x + spread(reachX, offsetX);
+    make(eventHooks.smoke, x, y, vx, 0.0f, uint16_t(44), entry(11), list);
+}
+
+// Event 30: the Carrier smokes more the more damage it has taken.
+void damageSmoke(const GameObject& s) {
+    // Wide, so a life far below zero cannot overflow the difference.
+    const int64_t damage = 2000 - int64_t(s.life);
+    if (damage < 256) return;
+    for (int64_t k = 0; k < ((2000 - int64_t(s.life)) >> 8); k += 4) largeSmokeAnywhere(s, 250, -120, 120, -60);
+}
+
+// Event 31: a falling wreck's cloud.
+void wreckCloud(const GameObject& s) {
+    GameObject* const lists[4] = {backEffectList, frontEffectList, backEffectList, frontEffectList};
+    for (GameObject* list : lists) {
+        const float y = s.y + spread(128, -64);
+        const float x = s.x + spread(128, -64);
+        make(eventHooks.smoke, x, y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(30), entry(11), list);
+    }
+    for (int i = 0; i < 5; ++i) largeSmokeAnywhere(s, 250, -120, 120, -60);
+}
+
+// An aimed bullet at the first ship and its muzzle flash at the same point.
+void aimedShot(float x, float y, uint16_t kind, int32_t selector, int32_t speed, uint16_t flash) {
+    make(eventHooks.aimedBullet, x, y, kind, playerList, selector, entry(13), enemyShotList, speed);
+    make(eventHooks.effect, x, y, flash, entry(13), frontEffectList);
+}
+
+// A bullet in a fixed direction and its muzzle flash at the same point.
+void directionShot(float x, float y, uint16_t kind, int32_t direction, int32_t speed, uint16_t flash) {
+    make(eventHooks.directionBullet, x, y, kind, direction, entry(13), enemyShotList, speed);
+    make(eventHooks.effect, x, y, flash, entry(13), frontEffectList);
+}
+
+// Events 34 and 37: a ring of eight bullets turned by a random step.
+void bulletRing(float x, float y) {
+    const int32_t r = varnak::rand() % 8;
+    for (int32_t d = r; d <= 63; d += 8)
+        make(eventHooks.directionBullet, x, y, uint16_t(266), d, entry(13), enemyShotList, int32_t(2));
+    make(eventHooks.effect, x, y, uint16_t(272), entry(13), frontEffectList);
+}
+
+int32_t selectorOf(const GameObject& s) { return eventHooks.selector ? eventHooks.selector(s) : 0; }
+
+void enemyMissile(float x, float y, uint16_t kind, int32_t direction, int32_t sequence, int32_t selector,
+                  GameObject* list, int32_t aim, int32_t turn, int32_t speed) {
+    make(eventHooks.enemyMissile, x, y, kind, direction, entry(sequence), playerList, selector, list, aim, turn,
+         speed);
+}
+
+// Event 33: the count-down of a player ran out. That player's profile goes;
+// with no player left, the game-over banner starts.
+void continueRanOut(const GameObject& s) {
+    const int32_t players = playerCount < 0 ? 0 : playerCount > 2 ? 2 : playerCount;
+    for (int32_t i = 0; i < players; ++i)
+        if (playerProfile[i] && playerProfile[i]->playerNumber == s.owner) playerProfile[i].reset();
+    if (!playerProfile[0] && !playerProfile[1]) make(eventHooks.banner, uint16_t(70), entry(127), overlayList);
+}
+
+// 0x1001: a boss part's wreck smokes now and then.
+void wreckSmoke(const GameObject& s) {
+    switch (s.kind) {
+    case 280:
+        if (varnak::rand() % 4 != 0) return;
+        largeSmokeInto(s, backEffectList, 250, -120, 120, -60);
+        largeSmokeInto(s, frontEffectList, 250, -120, 120, -60);
+        return;
+    case 281:
+    case 282:
+        if (varnak::rand() % 4 != 0) return;
+        make(eventHooks.smoke, s.x, s.y, float(-(varnak::rand() % 10)), 0.0f, uint16_t(44), entry(11), frontEffectList);
+        return;
+    case 284:
+    case 285:
+        if (varnak::rand() % 4 != 0) return;
+        largeSmokeInto(s, backEffectList, 144, -120, 160, -60);
+        largeSmokeInto(s, frontEffectList, 144, -120, 160, -60);
+        return;
+    default: return;  // the joint (283) and every other kind stay clean
+    }
+}
+
+void call(void (*routine)(GameObject&), GameObject& s) {
+    if (routine) routine(s);
+}
+
+}  // namespace
+
+void dispatchEvent(GameObject& s, uint16_t code) {
+    switch (code) {
+    case 2: call(eventHooks.mainWeapon, s); return;
+    case 3: call(eventHooks.subWeapon, s); return;
+    case 4:
+        call(eventHooks.mainWeapon, s);
+        call(eventHooks.subWeapon, s);
+        return;
+    case 5:
+    case 6: dashFlare(s); return;
+    case 7: explosionBurst(s, 15, 9); return;
+    case 8:
+    case 14: make(eventHooks.exhaust, s, uint16_t(26), entry(6), backEffectList); return;
+    case 9: make(eventHooks.exhaust, s, uint16_t(27), entry(6), backEffectList); return;
+    case 10: explosionBurst(s, 8, 9); return;
+    case 11: explosionBurst(s, 8, 10); return;
+    case 12:
+        make(eventHooks.smoke, s.x, s.y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(30), entry(11), backEffectList);
+        return;
+    case 13:
+        if (s.kind == 32) sound(1, s);
+        make(eventHooks.explosion, s.x, s.y, s.vx - 2, s.vy, uint16_t(21), entry(9), frontEffectList);
+        return;
+    case 15: {
+        // The bomb; the ship has already counted it off.
+        const int32_t choice = varnak::rand() % 15;
+        make(eventHooks.homingMissile, s, 10.0f, -1.0f, uint16_t(33), entry(12), enemyList, choice,
+             frontEffectList, int32_t(1), int32_t(1), int32_t(5));
+        return;
+    }
+    case 16: {
+        const int32_t selector = varnak::rand() % 2 + 1;
+        aimedShot(s.x, s.y, 266, selector, 2, 272);
+        return;
+    }
+    case 17:
+        make(eventHooks.directionBullet, s.x, s.y, uint16_t(266), s.vy < 0 ? 15 : 47, entry(13), enemyShotList,
+             int32_t(1));
+        return;
+    case 18: {
+        const int32_t frame = varnak::rand() % 4 + 2;
+        const float vy = spread(7, -4);
+        make(eventHooks.spark, s.x, s.y, s.vx * -0.125f, vy, 0.0f, frame, entry(3), backEffectList);
+        return;
+    }
+    case 19: call(eventHooks.chargedBurst, s); return;
+    case 20: make(eventHooks.afterimage, s, uint16_t(39), entry(14), backEffectList); return;
+    case 21: make(eventHooks.afterimage, s, uint16_t(41), entry(14), frontEffectList); return;
+    case 22: {
+        // Both bullets first, each with its own selector, then both flashes.
+        for (const float dy : {-9.0f, 9.0f}) {
+            const int32_t selector = varnak::rand() % 2 + 1;
+            make(eventHooks.aimedBullet, s.x - 8, s.y + dy, uint16_t(267), playerList, selector, entry(13),
+                 enemyShotList, int32_t(3));
+        }
+        for (const float dy : {-9.0f, 9.0f})
+            make(eventHooks.effect, s.x - 8, s.y + dy, uint16_t(273), entry(13), frontEffectList);
+        return;
+    }
+    case 23:
+        for (const int32_t direction : {8, 56, 12, 52})
+            enemyMissile(s.x, s.y, 25, direction, 15, 1, enemyList, 15, 2, 2);
+        return;
+    case 24: directionShot(s.x - 55, s.y + 11, 271, 0, 10, 277); return;
+    case 25: {
+        const Muzzle m = eventHooks.muzzle ? eventHooks.muzzle(s) : Muzzle{};
+        directionShot(s.x + m.dx, s.y + m.dy, 267, m.direction, 4, 273);
+        return;
+    }
+    case 26:
+        sound(17, s);
+        make(eventHooks.dropper, s.x + 30, s.y + 20, s.vx, entry(13), enemyList);
+        return;
+    case 27:
+        directionShot(s.x + 60, s.y - 21, 267, eventHooks.gunDirection ? eventHooks.gunDirection(s) : 0, 3, 273);
+        return;
+    case 28:
+        for (int32_t d = 0; d < 64; d += 4)
+            make(eventHooks.directionBullet, s.x + 97, s.y + 16, uint16_t(266), d, entry(13), enemyShotList,
+                 int32_t(2));
+        make(eventHooks.effect, s.x + 97, s.y + 16, uint16_t(272), entry(13), frontEffectList);
+        return;
+    case 29:
+        sound(2, s);
+        make(eventHooks.explosion, s.x, s.y, s.vx - 2, s.vy, uint16_t(28), entry(9), frontEffectList);
+        return;
+    case 30: damageSmoke(s); return;
+    case 31: wreckCloud(s); return;
+    case 32: {
+        const float y = s.y + spread(7, -3);
+        if (GameObject* e = make(eventHooks.effect, s.x + 32, y, uint16_t(47), entry(17), playerShotList))
+            e->owner = s.owner;
+        return;
+    }
+    case 33: continueRanOut(s); return;
+    case 34: bulletRing(s.x + 52, s.y - 6); return;
+    case 35: aimedShot(s.x, s.y, 267, selectorOf(s), 3, 273); return;
+    case 36: aimedShot(s.x - 16, s.y - 60, 267, selectorOf(s), 4, 273); return;
+    case 37: bulletRing(s.x - 48, s.y + 26); return;
+    case 38: aimedShot(s.x - 48, s.y + 26, 266, selectorOf(s), 7, 272); return;
+    case 39:
+        enemyMissile(s.x + 12, s.y - 10, 25, 34, 15, 1, upperEnemyList, 15, 2, 2);
+        enemyMissile(s.x + 1, s.y - 16, 25, 38, 15, 2, upperEnemyList, 15, 2, 2);
+        return;
+    case 40: aimedShot(s.x - 48, s.y + 26, 266, selectorOf(s), 8, 272); return;
+    case 41: {
+        const int32_t selector = varnak::rand() % 2;
+        const int32_t direction = varnak::rand() % 64;
+        enemyMissile(s.x - 61, s.y + 15, 40, direction, 14, selector, enemyShotList, 1, 1, 10);
+        return;
+    }
+    case StateDying:
+        if (eventHooks.destroy) eventHooks.destroy(s, s.kind);
+        return;
+    case StateWreck: wreckSmoke(s); return;
+    default: return;
+    }
+}

@@ -1,0 +1,121 @@
+#include "objects/ObjectPasses.h"
+
+#include "objects/FrameEvents.h"
+#include "platform/surface.h"
+#include "shell/GameState.h"
+
+void updateList(GameObject* head) {
+    GameObject* object = head;
+    for (;;) {
+        // Read before the update, which may delete the object.
+        GameObject* following = object->next;
+        if (object->kind != KindListHead) {
+            object->update();
+            dispatchEvent(*object, object->state);
+            if (object->state == StateRemove) {
+                object->unlink();
+                delete object;
+            }
+        }
+        if (following == head) return;
+        object = following;
+    }
+}
+
+void drawList(GameObject* head, uint16_t* pixels, int32_t pitch) {
+    for (GameObject* object = head->next; object != head; object = object->next)
+        if (object->kind != KindListHead) object->draw(pixels, pitch);
+}
+
+int boxesOverlap(const GameObject& a, const GameObject& b) {
+    if (a.life <= 0 || b.life <= 0) return 0;
+    const SpriteFrame* fa = a.currentFrame();
+    const SpriteFrame* fb = b.currentFrame();
+    if (!fa || !fb) return 0;
+    for (const auto& boxA : fa->boxes) {
+        if (!boxA) return 0;
+        for (const auto& boxB : fb->boxes) {
+            if (!boxB) continue;
+            // In floating point, as the positions are; strict, so boxes that
+            // only share an edge do not touch.
+            if (float(boxB->right) + b.x > float(boxA->left) + a.x &&
+                float(boxB->left) + b.x < float(boxA->right) + a.x &&
+                float(boxB->bottom) + b.y > float(boxA->top) + a.y &&
+                float(boxB->top) + b.y < float(boxA->bottom) + a.y)
+                return 1;
+        }
+    }
+    return 0;
+}
+
+void collectItemOnly(GameObject&, GameObject&) {}
+
+PickupHandler pickupHandler = collectItemOnly;
+
+namespace {
+
+bool isPickup(uint16_t kind) { return kind >= KindPickupFirst && kind <= KindPickupLast; }
+
+}  // namespace
+
+void collideLists(GameObject* a, GameObject* b) {
+    for (GameObject* p = a->next; p != a; p = p->next) {
+        if (p->kind == KindListHead) continue;
+        for (GameObject* q = b->next; q != b; q = q->next) {
+            if (q->kind == KindListHead || !boxesOverlap(*p, *q)) continue;
+            if (isPickup(q->kind)) {
+                // Whatever the graces: an invulnerable ship still collects.
+                p->grace = 20;
+                q->life = 0;
+                pickupHandler(*p, *q);
+            } else if (p->grace <= 0 && q->grace <= 0) {
+                // boxesOverlap let only living objects through, so both lives
+                // are positive and the differences cannot overflow.
+                const int32_t lifeP = p->life, lifeQ = q->life;
+                p->life = lifeP - lifeQ;
+                q->life = lifeQ - lifeP;
+                p->hitFlash = 1;
+                q->hitFlash = 1;
+            }
+        }
+    }
+}
+
+void objectStep() {
+    updateList(backEffectList);
+    updateList(playerList);
+    collideLists(playerList, upperEnemyList);
+    collideLists(playerList, enemyList);
+    collideLists(enemyShotList, playerList);
+    updateList(enemyList);
+    updateList(upperEnemyList);
+    updateList(itemList);
+    collideLists(upperEnemyList, playerShotList);
+    collideLists(enemyList, playerShotList);
+    collideLists(playerList, itemList);
+    updateList(playerShotList);
+    updateList(enemyShotList);
+    updateList(frontEffectList);
+    updateList(overlayList);
+}
+
+void drawObjects(uint16_t* pixels, int32_t pitch) {
+    for (GameObject* head : {backEffectList, playerShotList, playerList, enemyList, upperEnemyList, itemList,
+                             enemyShotList, frontEffectList, overlayList})
+        drawList(head, pixels, pitch);
+}
+
+int drawObjectsOn(platform::Surface* target) {
+    if (!game.softwareSprites) {
+        drawObjects(nullptr, 0);
+        return platform::SurfaceOk;
+    }
+    if (!target) return platform::SurfaceErrInvalidParams;
+    platform::LockedRect lock;
+    const int result = target->lock(lock);
+    if (result != platform::SurfaceOk) return result;
+    // The pitch in pixels: the byte pitch halved, as the blitters count it.
+    drawObjects(lock.pixels, lock.pitch >> 1);
+    target->unlock();
+    return platform::SurfaceOk;
+}
