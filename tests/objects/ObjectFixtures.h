@@ -1,0 +1,78 @@
+// Objects for the object-model tests: a probe that logs its updates and
+// draws and runs a step of the test's choosing, frames with collision boxes,
+// and a fixture that leaves every list, hook and the generator as it found
+// them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/FrameEvents.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectPasses.h"
+#include "objects/Random.h"
+
+struct ProbeLog {
+    std::vector<std::string> events;  // "update NAME" / "draw NAME" / "delete NAME"
+};
+
+class Probe : public GameObject {
+public:
+    // Joins list at its tail with the given kind; step runs inside update,
+    // before the base update.
+    Probe(GameObject* list, std::string name, ProbeLog* log, uint16_t kind = 5, std::function<void(Probe&)> step = {})
+        : name_(std::move(name)), log_(log), step_(std::move(step)) {
+        this->kind = kind;
+        linkBefore(list);
+    }
+    ~Probe() override {
+        if (log_) log_->events.push_back("delete " + name_);
+    }
+    void update() override {
+        if (log_) log_->events.push_back("update " + name_);
+        if (step_) step_(*this);
+        GameObject::update();
+    }
+    void draw(uint16_t* pixels, int32_t pitch) override {
+        if (log_) log_->events.push_back("draw " + name_);
+        GameObject::draw(pixels, pitch);
+    }
+
+private:
+    std::string name_;
+    ProbeLog* log_;
+    std::function<void(Probe&)> step_;
+};
+
+// A frame whose four box slots hold the given boxes (null for an empty slot).
+inline std::unique_ptr<SpriteFrame> boxedFrame(std::vector<std::shared_ptr<CollisionBox>> boxes) {
+    auto f = std::make_unique<SpriteFrame>();
+    for (size_t i = 0; i < boxes.size() && i < 4; ++i) f->boxes[i] = boxes[i];
+    return f;
+}
+
+inline std::shared_ptr<CollisionBox> box(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return std::make_shared<CollisionBox>(CollisionBox{left, top, right, bottom});
+}
+
+class ObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
+        resetObjectLists();
+        varnak::resetRand();
+        eventHooks = EventHooks{};
+        pickupHandler = collectItemOnly;
+    }
+    static int count(GameObject* head) {
+        int n = 0;
+        for (GameObject* o = head->next; o != head; o = o->next) ++n;
+        return n;
+    }
+    ProbeLog log_;
+};

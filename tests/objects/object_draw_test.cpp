@@ -1,0 +1,124 @@
+#include "ObjectFixtures.h"
+#include "display/ScreenTables.h"
+#include "platform/sprite_renderer.h"
+#include "sprites/Blitters.h"
+#include "sprites/SpriteTablesFixture.h"
+
+namespace {
+
+constexpr uint16_t Background = 0x1234;
+constexpr uint16_t Red = 0xF800, Blue = 0x001F, White = 0xFFFF, Grey = 0x8410;
+
+class Plain : public GameObject {
+public:
+    Plain(GameObject* list, const SpriteFrame* f, float px, float py) {
+        kind = 5, frames = f, x = px, y = py;
+        linkBefore(list);
+    }
+};
+
+class Combat : public CombatObject {
+public:
+    Combat(GameObject* list, const SpriteFrame* f, float px, float py) {
+        kind = 256, frames = f, x = px, y = py;
+        linkBefore(list);
+    }
+};
+
+// The object draw in each render path, on the headless display, with the
+// frames pre-drawn into a sheet for the blit and Direct3D-like paths.
+class ObjectDraw : public SpriteTables {
+protected:
+    void SetUp() override {
+        SpriteTables::SetUp();
+        resetObjectLists();
+        buildScreenTables();
+        context_ = std::make_unique<platform::D3DXContext>(std::make_unique<platform::Display>(1));
+        platform::d3dxPrepareDeviceForSprite(context_.get(), false);
+        platform::d3dxSetRenderState(context_.get(), platform::D3DRenderState::AlphaBlendEnable, 1);
+        platform::d3dxSetRenderState(context_.get(), platform::D3DRenderState::ColorKeyEnable, 1);
+        work_ = display_->createSurface(640, 480, platform::SurfaceKind::SystemMemory);
+        game.workSurface = work_.get();
+        sheet_ = display_->createSurface(256, 256, platform::SurfaceKind::Texture);
+        sheet_->setColorKey(platform::pureGreen(sheet_->layout()));
+        sheet_->colorFill(nullptr, sheet_->colorKey());
+        big_ = solid(10, Red, 8);
+        small_ = solid(4, Blue, 40);
+        flash_ = solid(6, Grey, 60);
+        flash_->derived = solid(6, White, 80);
+    }
+    void TearDown() override {
+        resetObjectLists();
+        game.d3dxContext = nullptr;
+        context_.reset();
+        work_.reset();
+        sheet_.reset();
+        SpriteTables::TearDown();
+    }
+    std::unique_ptr<SpriteFrame> solid(int32_t side, uint16_t colour, int32_t at) {
+        auto f = frameOf(makeGrid(side, side, colour));
+        platform::LockedRect lock;
+        sheet_->lock(lock);
+        blitCopyInto(at, 8, *f, lock.pixels, lock.pitch / 2, sheet_->width(), sheet_->height());
+        sheet_->unlock();
+        f->surface = sheet_.get();
+        f->sourceRect = std::make_unique<platform::Rect>(platform::Rect{at, 8, at + side, 8 + side});
+        return f;
+    }
+    // Sets the render path and answers the surface it draws into.
+    platform::Surface* path(uint16_t render) {
+        settings_.flags = uint16_t(render | (render == RenderBlt ? FxOff : FxPlain) | MmxOn);
+        game.softwareSprites = render == RenderSoftware;
+        game.d3dxContext = render == RenderDirect3D ? context_.get() : nullptr;
+        for (platform::Surface* s : {game.backBuffer, game.workSurface, context_->backBuffer(0)})
+            s->colorFill(nullptr, Background);
+        return render == RenderDirect3D ? context_->backBuffer(0) : game.backBuffer;
+    }
+
+    std::unique_ptr<platform::D3DXContext> context_;
+    std::unique_ptr<platform::Surface> work_, sheet_;
+    std::unique_ptr<SpriteFrame> big_, small_, flash_;
+};
+
+TEST_F(ObjectDraw, LaterListsCoverEarlierOnesInEveryPath) {
+    new Plain(overlayList, small_.get(), 100, 100);
+    new Plain(backEffectList, big_.get(), 100, 100);
+    Combat* hit = new Combat(enemyList, flash_.get(), 200, 100);
+    Combat* calm = new Combat(enemyList, flash_.get(), 300, 100);
+    hit->hitFlash = 1;
+    for (uint16_t render : {RenderSoftware, RenderBlt, RenderDirect3D}) {
+        SCOPED_TRACE(render);
+        platform::Surface* out = path(render);
+        EXPECT_EQ(drawObjectsOn(game.backBuffer), 0);
+        EXPECT_FALSE(game.backBuffer->isLocked());
+        EXPECT_EQ(out->pixel(96, 100), Red);
+        EXPECT_EQ(out->pixel(100, 100), Blue);
+        EXPECT_EQ(out->pixel(200, 100), White);  // the derived frame while hit
+        EXPECT_EQ(out->pixel(300, 100), Grey);
+        EXPECT_EQ(out->pixel(150, 100), Background);
+    }
+    EXPECT_EQ(calm->drawCount, 3);
+}
+
+TEST_F(ObjectDraw, SoftwarePathDrawsIntoTheTargetItIsGiven) {
+    new Plain(frontEffectList, big_.get(), 50, 60);
+    path(RenderSoftware);
+    game.composeInWorkSurface = 1;
+    EXPECT_EQ(drawObjectsOn(game.workSurface), 0);
+    EXPECT_EQ(game.workSurface->pixel(50, 60), Red);
+    EXPECT_EQ(game.backBuffer->pixel(50, 60), Background);
+    EXPECT_FALSE(game.workSurface->isLocked());
+}
+
+TEST_F(ObjectDraw, TargetThatCannotBeLockedDrawsNothing) {
+    new Plain(frontEffectList, big_.get(), 50, 60);
+    path(RenderSoftware);
+    platform::LockedRect held;
+    ASSERT_EQ(game.backBuffer->lock(held), 0);
+    EXPECT_EQ(drawObjectsOn(game.backBuffer), platform::SurfaceErrLocked);
+    game.backBuffer->unlock();
+    EXPECT_EQ(game.backBuffer->pixel(50, 60), Background);
+    EXPECT_EQ(frontEffectList->next->drawCount, 0);
+}
+
+}  // namespace
