@@ -54,23 +54,21 @@ void explosionBurst(GameObject& s, int32_t reach, int32_t sequence) {
     }
 }
 
-// A puff of the large smoke (kind 44) at a random point around (x, y) with
-// the given reach; its list is drawn first, then vx, y and x.
-void largeSmokeAnywhere(const GameObject& s, int32_t reachX, int32_t offsetX, int32_t reachY, int32_t offsetY) {
-    GameObject* list = varnak::rand() % 2 ? backEffectList : frontEffectList;
+// A puff of the large smoke (kind 44) at a random point around the source,
+// x in reachX pixels from offsetX, y in reachY from offsetY, drifting left;
+// vx, y and x are drawn in that order.
+void largeSmoke(const GameObject& s, GameObject* list, int32_t reachX, int32_t offsetX, int32_t reachY,
+                int32_t offsetY) {
     const float vx = float(-(varnak::rand() % 10));
     const float y = s.y + spread(reachY, offsetY);
     const float x = s.x + spread(reachX, offsetX);
     make(eventHooks.smoke, x, y, vx, 0.0f, uint16_t(44), entry(11), list);
 }
 
-// The same puff into a given list: vx, y and x drawn in that order.
-void largeSmokeInto(const GameObject& s, GameObject* list, int32_t reachX, int32_t offsetX, int32_t reachY,
-                    int32_t offsetY) {
-    const float vx = float(-(varnak::rand() % 10));
-    const float y = s.y + spread(reachY, offsetY);
-    const float x = s.x + spread(reachX, offsetX);
-    make(eventHooks.smoke, x, y, vx, 0.0f, uint16_t(44), entry(11), list);
+// The same puff in front of or behind, drawn before the rest.
+void largeSmokeEitherSide(const GameObject& s) {
+    GameObject* list = varnak::rand() % 2 ? backEffectList : frontEffectList;
+    largeSmoke(s, list, 250, -120, 120, -60);
 }
 
 // Event 30: the Carrier smokes more the more damage it has taken.
@@ -78,7 +76,7 @@ void damageSmoke(const GameObject& s) {
     // Wide, so a life far below zero cannot overflow the difference.
     const int64_t damage = 2000 - int64_t(s.life);
     if (damage < 256) return;
-    for (int64_t k = 0; k < ((2000 - int64_t(s.life)) >> 8); k += 4) largeSmokeAnywhere(s, 250, -120, 120, -60);
+    for (int64_t k = 0; k < ((2000 - int64_t(s.life)) >> 8); k += 4) largeSmokeEitherSide(s);
 }
 
 // Event 31: a falling wreck's cloud.
@@ -89,7 +87,7 @@ void wreckCloud(const GameObject& s) {
         const float x = s.x + spread(128, -64);
         make(eventHooks.smoke, x, y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(30), entry(11), list);
     }
-    for (int i = 0; i < 5; ++i) largeSmokeAnywhere(s, 250, -120, 120, -60);
+    for (int i = 0; i < 5; ++i) largeSmokeEitherSide(s);
 }
 
 // An aimed bullet at the first ship and its muzzle flash at the same point.
@@ -134,8 +132,8 @@ void wreckSmoke(const GameObject& s) {
     switch (s.kind) {
     case 280:
         if (varnak::rand() % 4 != 0) return;
-        largeSmokeInto(s, backEffectList, 250, -120, 120, -60);
-        largeSmokeInto(s, frontEffectList, 250, -120, 120, -60);
+        largeSmoke(s, backEffectList, 250, -120, 120, -60);
+        largeSmoke(s, frontEffectList, 250, -120, 120, -60);
         return;
     case 281:
     case 282:
@@ -145,8 +143,8 @@ void wreckSmoke(const GameObject& s) {
     case 284:
     case 285:
         if (varnak::rand() % 4 != 0) return;
-        largeSmokeInto(s, backEffectList, 144, -120, 160, -60);
-        largeSmokeInto(s, frontEffectList, 144, -120, 160, -60);
+        largeSmoke(s, backEffectList, 144, -120, 160, -60);
+        largeSmoke(s, frontEffectList, 144, -120, 160, -60);
         return;
     default: return;  // the joint (283) and every other kind stay clean
     }
