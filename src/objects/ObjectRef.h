@@ -15,7 +15,8 @@ class GameObject;
 class ObjectRef {
 public:
     ObjectRef() = default;
-    ObjectRef(GameObject* object) { attach(object); }  // NOLINT: reads like the pointer it replaces
+    // Implicit, so a reference is set like the pointer it replaces.
+    ObjectRef(GameObject* object) { attach(object); }
     ObjectRef(const ObjectRef& other) { attach(other.object_); }
     ObjectRef& operator=(const ObjectRef& other) {
         if (this != &other) reset(other.object_);
