@@ -1,8 +1,7 @@
 #include "objects/ObjectPasses.h"
 
-#include "objects/FrameEvents.h"
+#include "objects/EventDispatch.h"
 #include "platform/surface.h"
-#include "shell/GameState.h"
 
 void updateList(GameObject* head) {
     GameObject* object = head;
@@ -34,15 +33,15 @@ int boxesOverlap(const GameObject& a, const GameObject& b) {
     if (!fa || !fb) return 0;
     for (const auto& boxA : fa->boxes) {
         if (!boxA) return 0;
+        // In floating point, as the positions are.
+        const float left = float(boxA->left) + a.x, right = float(boxA->right) + a.x;
+        const float top = float(boxA->top) + a.y, bottom = float(boxA->bottom) + a.y;
         for (const auto& boxB : fb->boxes) {
             if (!boxB) continue;
-            // In floating point, as the positions are; strict, so boxes that
-            // only share an edge do not touch.
-            if (float(boxB->right) + b.x > float(boxA->left) + a.x &&
-                float(boxB->left) + b.x < float(boxA->right) + a.x &&
-                float(boxB->bottom) + b.y > float(boxA->top) + a.y &&
-                float(boxB->top) + b.y < float(boxA->bottom) + a.y)
-                return 1;
+            // Strict, so boxes that only share an edge do not touch.
+            const bool across = float(boxB->right) + b.x > left && float(boxB->left) + b.x < right;
+            const bool down = float(boxB->bottom) + b.y > top && float(boxB->top) + b.y < bottom;
+            if (across && down) return 1;
         }
     }
     return 0;
@@ -105,17 +104,7 @@ void drawObjects(uint16_t* pixels, int32_t pitch) {
         drawList(head, pixels, pitch);
 }
 
-int drawObjectsOn(platform::Surface* target) {
-    if (!game.softwareSprites) {
-        drawObjects(nullptr, 0);
-        return platform::SurfaceOk;
-    }
-    if (!target) return platform::SurfaceErrInvalidParams;
-    platform::LockedRect lock;
-    const int result = target->lock(lock);
-    if (result != platform::SurfaceOk) return result;
-    // The pitch in pixels: the byte pitch halved, as the blitters count it.
-    drawObjects(lock.pixels, lock.pitch >> 1);
-    target->unlock();
-    return platform::SurfaceOk;
+void drawObjectsInto(const platform::LockedRect& target) {
+    // Arithmetic shift, as the blitters count the pitch in whole pixels.
+    drawObjects(target.pixels, target.pitch >> 1);
 }

@@ -8,7 +8,7 @@
 #include "objects/GameObject.h"
 
 namespace platform {
-class Surface;
+struct LockedRect;
 }
 
 // Updates every object of the list, dispatches its event and deletes it
@@ -35,9 +35,9 @@ void collectItemOnly(GameObject& ship, GameObject& item);
 
 // The update and collision passes of one logic frame, in their fixed order.
 void objectStep();
-// The draw passes of one drawn frame, back to front.
+// The draw passes of one drawn frame, back to front: pixels and pitch (in
+// pixels) of the target the stage scene has locked in the software render
+// path, null and 0 in the others.
 void drawObjects(uint16_t* pixels, int32_t pitch);
-// The object draw into target: in the software render path inside one lock
-// of target, otherwise through the hardware paths with null pixels. Answers
-// the lock's result (0 when drawn).
-int drawObjectsOn(platform::Surface* target);
+// The same into a locked target, its byte pitch halved into pixels.
+void drawObjectsInto(const platform::LockedRect& target);

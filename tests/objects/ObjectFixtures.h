@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/FrameEvents.h"
+#include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPasses.h"
 #include "objects/Random.h"

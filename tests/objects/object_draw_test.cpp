@@ -75,6 +75,16 @@ protected:
         return render == RenderDirect3D ? context_->backBuffer(0) : game.backBuffer;
     }
 
+    // The object draw as the stage scene runs it: in the software path
+    // inside one lock of the target, otherwise with null pixels.
+    static void stageDraw(platform::Surface* target) {
+        if (!game.softwareSprites) return drawObjects(nullptr, 0);
+        platform::LockedRect lock;
+        ASSERT_EQ(target->lock(lock), 0);
+        drawObjectsInto(lock);
+        target->unlock();
+    }
+
     std::unique_ptr<platform::D3DXContext> context_;
     std::unique_ptr<platform::Surface> work_, sheet_;
     std::unique_ptr<SpriteFrame> big_, small_, flash_;
@@ -89,8 +99,7 @@ TEST_F(ObjectDraw, LaterListsCoverEarlierOnesInEveryPath) {
     for (uint16_t render : {RenderSoftware, RenderBlt, RenderDirect3D}) {
         SCOPED_TRACE(render);
         platform::Surface* out = path(render);
-        EXPECT_EQ(drawObjectsOn(game.backBuffer), 0);
-        EXPECT_FALSE(game.backBuffer->isLocked());
+        stageDraw(game.backBuffer);
         EXPECT_EQ(out->pixel(96, 100), Red);
         EXPECT_EQ(out->pixel(100, 100), Blue);
         EXPECT_EQ(out->pixel(200, 100), White);  // the derived frame while hit
@@ -103,22 +112,21 @@ TEST_F(ObjectDraw, LaterListsCoverEarlierOnesInEveryPath) {
 TEST_F(ObjectDraw, SoftwarePathDrawsIntoTheTargetItIsGiven) {
     new Plain(frontEffectList, big_.get(), 50, 60);
     path(RenderSoftware);
-    game.composeInWorkSurface = 1;
-    EXPECT_EQ(drawObjectsOn(game.workSurface), 0);
+    stageDraw(game.workSurface);
     EXPECT_EQ(game.workSurface->pixel(50, 60), Red);
     EXPECT_EQ(game.backBuffer->pixel(50, 60), Background);
-    EXPECT_FALSE(game.workSurface->isLocked());
 }
 
-TEST_F(ObjectDraw, TargetThatCannotBeLockedDrawsNothing) {
+TEST_F(ObjectDraw, PitchOfANarrowerTargetIsTakenInPixels) {
+    // A 320-pixel-wide target: rows 640 bytes apart.
+    auto narrow = display_->createSurface(320, 200, platform::SurfaceKind::SystemMemory);
+    narrow->colorFill(nullptr, Background);
     new Plain(frontEffectList, big_.get(), 50, 60);
     path(RenderSoftware);
-    platform::LockedRect held;
-    ASSERT_EQ(game.backBuffer->lock(held), 0);
-    EXPECT_EQ(drawObjectsOn(game.backBuffer), platform::SurfaceErrLocked);
-    game.backBuffer->unlock();
-    EXPECT_EQ(game.backBuffer->pixel(50, 60), Background);
-    EXPECT_EQ(frontEffectList->next->drawCount, 0);
+    stageDraw(narrow.get());
+    EXPECT_EQ(narrow->pixel(50, 60), Red);
+    EXPECT_EQ(narrow->pixel(54, 64), Red);
+    EXPECT_EQ(narrow->pixel(50, 66), Background);
 }
 
 }  // namespace

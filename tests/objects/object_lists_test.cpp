@@ -139,9 +139,9 @@ TEST_F(ObjectTest, RemovalRuleSteps) {
         uint16_t after;
     };
     const Case cases[] = {
-        {StateNone, 1, StateNone},       {StateNone, 0, StateDying},     {StateNone, -5, StateDying},
-        {StateDying, 0, StateRemove},    {StateDying, 4, StateDying},    {StateRemove, 0, StateRemove},
-        {StateRemove, 9, StateRemove},   {7, 0, StateDying},             {StateWreck, 0, StateDying},
+        {StateNone, 1, StateNone},     {StateNone, 0, StateDying},  {StateNone, -5, StateDying},
+        {StateDying, 0, StateRemove},  {StateDying, 4, StateDying}, {StateRemove, 0, StateRemove},
+        {StateRemove, 9, StateRemove}, {7, 0, StateDying},          {StateWreck, 0, StateDying},
     };
     for (const Case& c : cases) {
         GameObject o;
@@ -213,8 +213,10 @@ TEST(DirectionTo, CompassPoints) {
     // The full turn is taken as 6.283184, a little short of 2 pi, so exact
     // directions of the lower half land one below their index.
     const Case cases[] = {
-        {"same point", 0, 0, 0},  {"right", 10, 0, 0},      {"above", 0, -10, 16},  {"left", -10, 0, 32},
-        {"below", 0, 10, 47},     {"up-right", 5, -5, 8},   {"up-left", -5, -5, 24}, {"down-left", -5, 5, 39},
+        {"same point", 0, 0, 0},  {"right", 10, 0, 0},
+        {"above", 0, -10, 16},    {"left", -10, 0, 32},
+        {"below", 0, 10, 47},     {"up-right", 5, -5, 8},
+        {"up-left", -5, -5, 24},  {"down-left", -5, 5, 39},
         {"down-right", 5, 5, 55}, {"just below right", 1000, 1, 63},
     };
     for (const Case& c : cases) EXPECT_EQ(directionTo(100, 200, 100 + c.dx, 200 + c.dy), c.direction) << c.name;
@@ -230,16 +232,14 @@ TEST_F(ObjectTest, ObjectStepRunsTheListsInItsOrderAndNeverTheSpareList) {
     int i = 0;
     for (GameObject* head : objectLists) new Probe(head, objectListNames[i++], &log_);
     objectStep();
-    EXPECT_EQ(log_.events,
-              (Events{"update backEffectList", "update playerList", "update enemyList", "update upperEnemyList",
-                      "update itemList", "update playerShotList", "update enemyShotList", "update frontEffectList",
-                      "update overlayList"}));
+    EXPECT_EQ(log_.events, (Events{"update backEffectList", "update playerList", "update enemyList",
+                                   "update upperEnemyList", "update itemList", "update playerShotList",
+                                   "update enemyShotList", "update frontEffectList", "update overlayList"}));
     log_.events.clear();
     drawObjects(nullptr, 0);
-    EXPECT_EQ(log_.events,
-              (Events{"draw backEffectList", "draw playerShotList", "draw playerList", "draw enemyList",
-                      "draw upperEnemyList", "draw itemList", "draw enemyShotList", "draw frontEffectList",
-                      "draw overlayList"}));
+    EXPECT_EQ(log_.events, (Events{"draw backEffectList", "draw playerShotList", "draw playerList", "draw enemyList",
+                                   "draw upperEnemyList", "draw itemList", "draw enemyShotList", "draw frontEffectList",
+                                   "draw overlayList"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "objects/Random.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

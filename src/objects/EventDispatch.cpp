@@ -1,4 +1,4 @@
-#include "objects/FrameEvents.h"
+#include "objects/EventDispatch.h"
 
 #include <cmath>
 #include <cstdint>
@@ -114,8 +114,7 @@ int32_t selectorOf(const GameObject& s) { return eventHooks.selector ? eventHook
 
 void enemyMissile(float x, float y, uint16_t kind, int32_t direction, int32_t sequence, int32_t selector,
                   GameObject* list, int32_t aim, int32_t turn, int32_t speed) {
-    make(eventHooks.enemyMissile, x, y, kind, direction, entry(sequence), playerList, selector, list, aim, turn,
-         speed);
+    make(eventHooks.enemyMissile, x, y, kind, direction, entry(sequence), playerList, selector, list, aim, turn, speed);
 }
 
 // Event 33: the count-down of a player ran out. That player's profile goes;
@@ -182,8 +181,8 @@ void dispatchEvent(GameObject& s, uint16_t code) {
     case 15: {
         // The bomb; the ship has already counted it off.
         const int32_t choice = varnak::rand() % 15;
-        make(eventHooks.homingMissile, s, 10.0f, -1.0f, uint16_t(33), entry(12), enemyList, choice,
-             frontEffectList, int32_t(1), int32_t(1), int32_t(5));
+        make(eventHooks.homingMissile, s, 10.0f, -1.0f, uint16_t(33), entry(12), enemyList, choice, frontEffectList,
+             int32_t(1), int32_t(1), int32_t(5));
         return;
     }
     case 16: {

@@ -40,11 +40,10 @@ struct EventHooks {
                              GameObject* list) = nullptr;
     GameObject* (*smoke)(float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* frames,
                          GameObject* list) = nullptr;
-    GameObject* (*spark)(float x, float y, float vx, float vy, float gravity, int32_t frame,
-                         const SpriteFrame* frames, GameObject* list) = nullptr;
+    GameObject* (*spark)(float x, float y, float vx, float vy, float gravity, int32_t frame, const SpriteFrame* frames,
+                         GameObject* list) = nullptr;
     GameObject* (*exhaust)(GameObject& source, uint16_t kind, const SpriteFrame* frames, GameObject* list) = nullptr;
-    GameObject* (*afterimage)(GameObject& source, uint16_t kind, const SpriteFrame* frames,
-                              GameObject* list) = nullptr;
+    GameObject* (*afterimage)(GameObject& source, uint16_t kind, const SpriteFrame* frames, GameObject* list) = nullptr;
     GameObject* (*aimedBullet)(float x, float y, uint16_t kind, GameObject* targetList, int32_t selector,
                                const SpriteFrame* frames, GameObject* list, int32_t speedIndex) = nullptr;
     GameObject* (*directionBullet)(float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* frames,
@@ -68,4 +67,3 @@ struct EventHooks {
 };
 
 extern EventHooks eventHooks;
-

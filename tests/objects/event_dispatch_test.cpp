@@ -80,7 +80,9 @@ void installRecorders() {
     eventHooks.mainWeapon = [](GameObject& s) { routine("mainWeapon", s); };
     eventHooks.subWeapon = [](GameObject& s) { routine("subWeapon", s); };
     eventHooks.chargedBurst = [](GameObject& s) { routine("chargedBurst", s); };
-    eventHooks.destroy = [](GameObject& s, uint16_t kind) { record("destroy", &s, 0, 0, 0, 0, kind, nullptr, nullptr); };
+    eventHooks.destroy = [](GameObject& s, uint16_t kind) {
+        record("destroy", &s, 0, 0, 0, 0, kind, nullptr, nullptr);
+    };
     eventHooks.flare = [](GameObject& owner, const SpriteFrame* f, GameObject* list) -> GameObject* {
         record("flare", &owner, 0, 0, 0, 0, 0, f, list);
         return nullptr;
@@ -151,14 +153,15 @@ void installRecorders() {
     eventHooks.selector = [](const GameObject&) { return int32_t(-1); };
 }
 
-class FrameEvents : public ObjectTest {
+class EventDispatch : public ObjectTest {
 protected:
     void SetUp() override {
         ObjectTest::SetUp();
         resetGameState();
         calls.clear();
         installRecorders();
-        for (int32_t n : {3, 6, 8, 9, 10, 11, 12, 13, 14, 15, 17, 127}) storeSequence(n, std::make_unique<SpriteFrame[]>(1));
+        for (int32_t n : {3, 6, 8, 9, 10, 11, 12, 13, 14, 15, 17, 127})
+            storeSequence(n, std::make_unique<SpriteFrame[]>(1));
         settings_.soundMode = SoundSingle;
         settings_.soundPanning = 1;
         game.settings = &settings_;
@@ -175,10 +178,7 @@ protected:
     void TearDown() override {
         source_.unlink();
         for (auto& slot : soundTable) slot = nullptr;
-        for (auto*& p : playerProfile) {
-            delete p;
-            p = nullptr;
-        }
+        deletePlayerProfiles();
         clearSpriteTables();
         resetGameState();
         ObjectTest::TearDown();
@@ -213,7 +213,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
-TEST_F(FrameEvents, EveryCodeOfTheTable) {
+TEST_F(EventDispatch, EveryCodeOfTheTable) {
     struct Case {
         uint16_t code;
         int32_t sound;  // -1: none
@@ -289,7 +289,7 @@ TEST_F(FrameEvents, EveryCodeOfTheTable) {
     }
 }
 
-TEST_F(FrameEvents, WithoutAnyClassEventsStillDrawAndPlay) {
+TEST_F(EventDispatch, WithoutAnyClassEventsStillDrawAndPlay) {
     eventHooks = EventHooks{};
     EXPECT_EQ(dispatch(7), 12u);
     EXPECT_EQ(dispatch(31), 28u);
@@ -301,7 +301,7 @@ TEST_F(FrameEvents, WithoutAnyClassEventsStillDrawAndPlay) {
     EXPECT_EQ(buffers_[8].plays, 1);
 }
 
-TEST_F(FrameEvents, FlareBehindTheBankedShipInFrontOfTheSpinningOne) {
+TEST_F(EventDispatch, FlareBehindTheBankedShipInFrontOfTheSpinningOne) {
     for (int32_t frame = 0; frame < 12; ++frame) {
         calls.clear();
         source_.frame = frame;
@@ -312,7 +312,7 @@ TEST_F(FrameEvents, FlareBehindTheBankedShipInFrontOfTheSpinningOne) {
     }
 }
 
-TEST_F(FrameEvents, ExplosionBurstsDrawVyThenVx) {
+TEST_F(EventDispatch, ExplosionBurstsDrawVyThenVx) {
     struct Case {
         uint16_t code;
         int32_t modulus, offset, sequence;
@@ -336,7 +336,7 @@ TEST_F(FrameEvents, ExplosionBurstsDrawVyThenVx) {
     }
 }
 
-TEST_F(FrameEvents, LandingDebrisSoundsOnlyForKind32) {
+TEST_F(EventDispatch, LandingDebrisSoundsOnlyForKind32) {
     for (uint16_t kind : {32, 45}) {
         calls.clear();
         buffers_[1].plays = 0;
@@ -350,7 +350,7 @@ TEST_F(FrameEvents, LandingDebrisSoundsOnlyForKind32) {
     }
 }
 
-TEST_F(FrameEvents, SparkDrawsItsFrameBeforeItsVerticalSpeed) {
+TEST_F(EventDispatch, SparkDrawsItsFrameBeforeItsVerticalSpeed) {
     dispatch(18);
     Lcg lcg;
     const int32_t frame = lcg.next() % 4 + 2;
@@ -363,7 +363,7 @@ TEST_F(FrameEvents, SparkDrawsItsFrameBeforeItsVerticalSpeed) {
     EXPECT_EQ(calls[0].list, backEffectList);
 }
 
-TEST_F(FrameEvents, CarrierSmokeGrowsWithDamage) {
+TEST_F(EventDispatch, CarrierSmokeGrowsWithDamage) {
     struct Case {
         int32_t life;
         size_t smokes;
@@ -395,7 +395,7 @@ TEST_F(FrameEvents, CarrierSmokeGrowsWithDamage) {
     EXPECT_EQ(calls[0].frames, entry(11));
 }
 
-TEST_F(FrameEvents, WreckCloudFourSmallPuffsThenFiveLarge) {
+TEST_F(EventDispatch, WreckCloudFourSmallPuffsThenFiveLarge) {
     dispatch(31);
     Lcg lcg;
     ASSERT_EQ(calls.size(), 9u);
@@ -413,7 +413,7 @@ TEST_F(FrameEvents, WreckCloudFourSmallPuffsThenFiveLarge) {
     for (size_t i = 4; i < 9; ++i) EXPECT_EQ(calls[i].kind, 44);
 }
 
-TEST_F(FrameEvents, LaserFlashTakesTheOwnerWhenMade) {
+TEST_F(EventDispatch, LaserFlashTakesTheOwnerWhenMade) {
     source_.owner = 2;
     dispatch(32);
     ASSERT_EQ(calls.size(), 1u);
@@ -426,7 +426,7 @@ TEST_F(FrameEvents, LaserFlashTakesTheOwnerWhenMade) {
     EXPECT_EQ(playerShotList->next->owner, 2);
 }
 
-TEST_F(FrameEvents, CountDownRunningOutGivesUpThePlayerAndEndsTheGameWhenNoneIsLeft) {
+TEST_F(EventDispatch, CountDownRunningOutGivesUpThePlayerAndEndsTheGameWhenNoneIsLeft) {
     struct Case {
         const char* name;
         int32_t players;
@@ -444,8 +444,8 @@ TEST_F(FrameEvents, CountDownRunningOutGivesUpThePlayerAndEndsTheGameWhenNoneIsL
     for (const Case& c : cases) {
         calls.clear();
         playerCount = c.players;
-        if (c.profile1) playerProfile[0] = new PlayerProfile{.playerNumber = 1};
-        if (c.profile2) playerProfile[1] = new PlayerProfile{.playerNumber = 2};
+        if (c.profile1) createPlayerProfile(1, 0);
+        if (c.profile2) createPlayerProfile(2, 1);
         source_.owner = c.owner;
         dispatch(33);
         EXPECT_EQ(playerProfile[0] != nullptr, c.left1) << c.name;
@@ -456,11 +456,11 @@ TEST_F(FrameEvents, CountDownRunningOutGivesUpThePlayerAndEndsTheGameWhenNoneIsL
             EXPECT_EQ(calls[0].frames, entry(127));
             EXPECT_EQ(calls[0].list, overlayList);
         }
-        for (auto*& p : playerProfile) delete p, p = nullptr;
+        deletePlayerProfiles();
     }
 }
 
-TEST_F(FrameEvents, ShotsOfTheEnemies) {
+TEST_F(EventDispatch, ShotsOfTheEnemies) {
     // Event 16: aimed at the ships with selector 1 or 2, then the flash.
     dispatch(16);
     Lcg lcg;
@@ -528,7 +528,7 @@ TEST_F(FrameEvents, ShotsOfTheEnemies) {
     EXPECT_EQ(calls[16].x, source_.x + 97);
 }
 
-TEST_F(FrameEvents, BossShots) {
+TEST_F(EventDispatch, BossShots) {
     Lcg lcg;
     for (uint16_t code : {34, 37}) {
         calls.clear();
@@ -573,7 +573,7 @@ TEST_F(FrameEvents, BossShots) {
     EXPECT_EQ(calls[0].frames, entry(14));
 }
 
-TEST_F(FrameEvents, BombAndTrails) {
+TEST_F(EventDispatch, BombAndTrails) {
     dispatch(15);
     Lcg lcg;
     ASSERT_EQ(calls.size(), 1u);
@@ -617,7 +617,7 @@ TEST_F(FrameEvents, BombAndTrails) {
     EXPECT_EQ(calls[0].vx, 1.0f);
 }
 
-TEST_F(FrameEvents, WreckSmokeOnlyOnOneDrawInFour) {
+TEST_F(EventDispatch, WreckSmokeOnlyOnOneDrawInFour) {
     struct Case {
         uint16_t kind;
         int32_t puffs;  // on a hit
@@ -657,7 +657,7 @@ TEST_F(FrameEvents, WreckSmokeOnlyOnOneDrawInFour) {
     }
 }
 
-TEST_F(FrameEvents, AnEventWrittenEveryFrameActsEveryFrame) {
+TEST_F(EventDispatch, AnEventWrittenEveryFrameActsEveryFrame) {
     // A wreck that writes 12 on every update gets a puff for each.
     class Smoker : public GameObject {
     public:
