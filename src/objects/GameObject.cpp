@@ -110,7 +110,7 @@ void damageList(GameObject* head, int32_t amount) {
         if (object->kind != KindListHead) object->life -= amount;
 }
 
-void resetObjectLists() {
+void clearObjectLists() {
     for (GameObject* head : {backEffectList, frontEffectList, enemyList, upperEnemyList, spareList, enemyShotList,
                              itemList, playerList, playerShotList, overlayList})
         clearList(head);

@@ -122,7 +122,7 @@ void clearList(GameObject* head);
 void damageList(GameObject* head, int32_t amount);
 // Empties all ten lists in the order the title scene uses, for the game's
 // reset.
-void resetObjectLists();
+void clearObjectLists();
 
 // The index (0 to 63, 0 right, 16 up, 32 left, 48 down) of the direction
 // from (x1, y1) toward (x2, y2); 0 toward the same point.

@@ -7,6 +7,3 @@ void enterScene(int32_t scene, int32_t fromDrawing) {
     game.sceneFrame = fromDrawing ? 0 : -1;
     game.drawFrame = 0;
 }
-
-// The object lists are not built yet: nothing to empty.
-void clearObjectListsForTitle() {}

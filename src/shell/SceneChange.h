@@ -8,6 +8,3 @@
 // sceneFrame becomes -1, so the tick's increment makes the new scene's first
 // step see 0; from a drawing (fromDrawing 1) it becomes 0. drawFrame is 0.
 void enterScene(int32_t scene, int32_t fromDrawing);
-
-// Empties the ten object lists in the order the title scene's entry needs.
-void clearObjectListsForTitle();

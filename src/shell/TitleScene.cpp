@@ -4,6 +4,7 @@
 #include "audio_input/Input.h"
 #include "audio_input/MusicPlayer.h"
 #include "display/Transitions.h"
+#include "objects/GameObject.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
 #include "shell/SceneChange.h"
@@ -25,7 +26,7 @@ void enterTitle() {
         std::fclose(scriptFile);
         scriptFile = nullptr;
     }
-    clearObjectListsForTitle();
+    clearObjectLists();
     clearSpriteTables();
     game.menuCursor = 0;
     // Long enough that a confirm still held from the reveal or an earlier

@@ -64,7 +64,7 @@ protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
-        resetObjectLists();
+        clearObjectLists();
         varnak::resetRand();
         eventHooks = EventHooks{};
         pickupHandler = collectItemOnly;

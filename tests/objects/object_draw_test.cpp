@@ -31,7 +31,7 @@ class ObjectDraw : public SpriteTables {
 protected:
     void SetUp() override {
         SpriteTables::SetUp();
-        resetObjectLists();
+        clearObjectLists();
         buildScreenTables();
         context_ = std::make_unique<platform::D3DXContext>(std::make_unique<platform::Display>(1));
         platform::d3dxPrepareDeviceForSprite(context_.get(), false);
@@ -48,7 +48,7 @@ protected:
         flash_->derived = solid(6, White, 80);
     }
     void TearDown() override {
-        resetObjectLists();
+        clearObjectLists();
         game.d3dxContext = nullptr;
         context_.reset();
         work_.reset();

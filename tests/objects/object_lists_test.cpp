@@ -185,7 +185,7 @@ TEST_F(ObjectTest, ClearListDeletesEveryObjectAndKeepsTheHead) {
 TEST_F(ObjectTest, ResetEmptiesAllTenListsInTheTitleOrder) {
     int i = 0;
     for (GameObject* head : objectLists) new Probe(head, objectListNames[i++], &log_);
-    resetObjectLists();
+    clearObjectLists();
     EXPECT_EQ(log_.events,
               (Events{"delete backEffectList", "delete frontEffectList", "delete enemyList", "delete upperEnemyList",
                       "delete spareList", "delete enemyShotList", "delete itemList", "delete playerList",
