@@ -30,6 +30,8 @@ public:
 
     bool start() {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        // The platform layer handles SIGINT and SIGTERM itself, in both backends.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(subsystems) != 0) {
             setPlatformError(std::string("SDL could not start: ") + SDL_GetError());
             return false;
