@@ -184,11 +184,13 @@ protected:
         game.scene = Stage;
         platform::headless::keepFrames(true);
     }
-    // One loop iteration 17 ms later.
+    // One loop iteration 17 ms after the last began (presents take their
+    // refresh out of those 17 ms), as in a headless run.
     void tick() {
-        platform::headless::advanceTime(17);
+        beginHeadlessIteration(iterationStart_);
         frameTick();
     }
+    uint32_t iterationStart_ = 0;
 };
 
 TEST_F(FrameTickTest, EscapeTogglesThePauseOncePerPress) {

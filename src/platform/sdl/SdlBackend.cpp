@@ -11,6 +11,7 @@
 #include "platform/sdl/ScanCodes.h"
 #include "platform/sdl/SdlJoystick.h"
 #include "platform/sdl/SdlWrap.h"
+#include "platform/sdl/RefreshPacer.h"
 #include "platform/sdl/WindowPresenter.h"
 #include "platform/window.h"
 
@@ -65,13 +66,19 @@ public:
             return false;
         }
         SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+        presenter_.prepare(window_.get(), o.layout);
         // A window that has just been shown is the active one.
         postMessage({MessageType::ActivateApp, 1, 0});
         return true;
     }
 
     void present(const Surface& visible, uint64_t index) override {
-        if (window_) presenter_.present(window_.get(), visible);
+        if (window_) {
+            // The window surface has no vertical sync: every present waits
+            // for the display's next refresh by its rate, as a flip does.
+            pacer_.waitForRefresh(refreshRate());
+            presenter_.present(window_.get(), visible);
+        }
         headless::presentToSinks(visible, index);
     }
 
@@ -82,6 +89,14 @@ public:
     std::unique_ptr<Joystick> openJoystick(int index) override { return sdl::SdlJoystick::open(index); }
 
 private:
+    // The refresh rate of the display showing the window; 60 when unknown.
+    int refreshRate() {
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(window_.get());
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+        return mode.refresh_rate;
+    }
+
     static constexpr Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
 
     void handle(const SDL_Event& e) {
@@ -120,6 +135,7 @@ private:
 
     sdl::WindowPtr window_;
     sdl::WindowPresenter presenter_;
+    sdl::RefreshPacer pacer_;
 };
 
 }  // namespace
