@@ -23,6 +23,9 @@ void installStopHandlers() {
     if (handlersInstalled) return;
     struct sigaction action {};
     action.sa_handler = onStopSignal;
+    // File reads go on undisturbed; a second signal, should the game not
+    // have ended, ends the process at once.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &previousInt);
     sigaction(SIGTERM, &action, &previousTerm);
@@ -51,7 +54,7 @@ bool initPlatform(const PlatformOptions& options) {
         return false;
     }
     stopRequested = 0;
-    installStopHandlers();
+    if (options.signalsCloseWindow) installStopHandlers();
     return true;
 }
 
