@@ -181,6 +181,15 @@ inline void put(uint16_t& d, uint32_t colour, uint32_t coverage, uint32_t va, bo
 
 bool axisAligned(const Matrix4& m) { return m.m[0][1] == 0.0f && m.m[1][0] == 0.0f; }
 
+bool oneTexelPerPixel(double scale, int32_t texels) { return std::fabs(std::fabs(scale) - texels) < 1e-4; }
+
+// The centre of a span of size whole pixels about centre: its first pixel
+// is centre - size / 2 rounded to the nearest whole pixel, halves up.
+double onWholePixels(double centre, int32_t size) {
+    const double first = std::floor(centre - size / 2.0 + 0.5);
+    return first + size / 2.0;
+}
+
 }  // namespace
 
 int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, float alpha, const Rect* srcRect,
@@ -202,8 +211,19 @@ int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, flo
     const bool linear = states.linearFilter;
     const int32_t tw = target.width(), th = target.height();
     uint16_t* out = target.pixels();
-    const double m00 = matrix.m[0][0], m01 = matrix.m[0][1], m10 = matrix.m[1][0], m11 = matrix.m[1][1];
-    const double tx = matrix.m[3][0], ty = matrix.m[3][1];
+    double m00 = matrix.m[0][0], m11 = matrix.m[1][1];
+    const double m01 = matrix.m[0][1], m10 = matrix.m[1][0];
+    double tx = matrix.m[3][0], ty = matrix.m[3][1];
+    if (axisAligned(matrix) && oneTexelPerPixel(m00, src.width()) && oneTexelPerPixel(m11, src.height())) {
+        // An unscaled sprite is a copy of its texels. An odd size about a
+        // whole centre puts its edges, and so every pixel centre, on texel
+        // boundaries, where the filter would mix each texel with its
+        // neighbour; the edges move to whole pixels instead.
+        m00 = m00 < 0 ? -src.width() : src.width();
+        m11 = m11 < 0 ? -src.height() : src.height();
+        tx = onWholePixels(tx, src.width());
+        ty = onWholePixels(ty, src.height());
+    }
 
     // Corners of the unit square, for the pixels to visit.
     double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;

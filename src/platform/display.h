@@ -32,7 +32,9 @@ public:
 
     // Rotates the chain (the back buffer becomes visible; the surface
     // objects keep their identity, their memory moves) and shows the new
-    // primary. Always waits; answers 0.
+    // primary at the display's next refresh, waiting for it: in a window
+    // by the display's refresh rate, headless on the virtual clock (one
+    // 60th of a second). Answers 0.
     int flip();
 
     // Number of flips so far.

@@ -12,10 +12,13 @@
 
 namespace platform::headless {
 
-// The virtual clock. It moves only when told to, with one exception: a
+// The virtual clock. It moves when told to, and by itself in two cases: a
 // caller that spins on it (more than SpinReads reads without an advance)
-// moves it on by 1 ms per further read, so busy waits end.
+// moves it on by 1 ms per further read, so busy waits end; and every
+// present waits for the next display refresh at RefreshRate per second
+// (16, 17, 17 ms in turn), so a fade of 33 steps takes 550 ms.
 constexpr int SpinReads = 64;
+constexpr uint32_t RefreshRate = 60;
 void setTime(uint32_t ms);
 void advanceTime(uint32_t ms);
 uint32_t currentTime();

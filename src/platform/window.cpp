@@ -7,6 +7,8 @@
 
 namespace platform {
 
+bool takeStopRequest();
+
 namespace {
 
 std::mutex queueMutex;
@@ -15,6 +17,12 @@ std::deque<Message> queue;
 bool queueEmpty() {
     std::lock_guard<std::mutex> lock(queueMutex);
     return queue.empty();
+}
+
+// A stop signal arrives as the closing of the window.
+void pump() {
+    backend().pumpEvents();
+    if (takeStopRequest()) postMessage({MessageType::Destroy, 0, 0});
 }
 
 }  // namespace
@@ -27,15 +35,15 @@ void postMessage(const Message& message) {
 void postQuitMessage(int exitCode) { postMessage({MessageType::Quit, uint32_t(exitCode), 0}); }
 
 bool peekMessage() {
-    backend().pumpEvents();
+    pump();
     return !queueEmpty();
 }
 
 void waitMessage() {
-    backend().pumpEvents();
+    pump();
     while (queueEmpty()) {
         backend().waitEvents();
-        backend().pumpEvents();
+        pump();
     }
 }
 

@@ -142,6 +142,7 @@ bool parseKeyScript(const std::string& text, const std::string& fileName, KeyScr
 
 bool ScriptedRun::open(const GameOptions& options, std::string& error) {
     options_ = options;
+    if (platform::isHeadless()) iterationStart_ = platform::headless::currentTime();
     if (!options.keysFile.empty()) {
         std::FILE* f = std::fopen(options.keysFile.c_str(), "r");
         if (!f) {
@@ -195,8 +196,16 @@ void ScriptedRun::applyHeld() {
 }
 
 void ScriptedRun::beforeIteration() {
-    if (platform::isHeadless()) platform::headless::advanceTime(HeadlessIterationMs);
+    if (platform::isHeadless()) beginHeadlessIteration(iterationStart_);
     applyHeld();
+}
+
+void beginHeadlessIteration(uint32_t& started) {
+    // The last iteration's presents moved the clock already; it lasts
+    // HeadlessIterationMs or as long as they took.
+    const uint32_t elapsed = platform::headless::currentTime() - started;
+    if (elapsed < HeadlessIterationMs) platform::headless::advanceTime(HeadlessIterationMs - elapsed);
+    started = platform::headless::currentTime();
 }
 
 void ScriptedRun::writeTrace() {

@@ -45,7 +45,12 @@ private:
     size_t nextEntry_ = 0;
     uint64_t tracedSteps_ = 0;
     std::FILE* trace_ = nullptr;
+    uint32_t iterationStart_ = 0;
 };
 
 // Loop time per iteration of a headless run: one logic step at 60 per second.
+// An iteration whose presents (or busy waits) took longer lasts that long.
 constexpr uint32_t HeadlessIterationMs = 17;
+// Moves the virtual clock to the start of the next iteration; started holds
+// the start of the last one and gets the new one.
+void beginHeadlessIteration(uint32_t& started);

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     po.headless = options.headless;
     po.fullscreen = options.fullscreen;
     po.layout = options.layout555 ? platform::PixelLayout::Rgb555 : platform::PixelLayout::Rgb565;
+    po.signalsCloseWindow = true;
     platform::PlatformSession session(po);
     if (!session.ok()) {
         std::fprintf(stderr, "varnak: %s\n", platform::platformError().c_str());

@@ -211,11 +211,13 @@ protected:
         platform::headless::keepFrames(true);
     }
     virtual platform::PixelLayout layout() const { return platform::PixelLayout::Rgb565; }
-    // One loop iteration 17 ms later.
+    // One loop iteration 17 ms after the last began (presents take their
+    // refresh out of those 17 ms), as in a headless run.
     void tick() {
-        platform::headless::advanceTime(17);
+        beginHeadlessIteration(iterationStart_);
         frameTick();
     }
+    uint32_t iterationStart_ = 0;
 };
 
 TEST_F(FrameTickTest, AScenesFramesBeginAfterItsFirstLogicStep) {

@@ -1,13 +1,14 @@
 #!/bin/sh
-# The real window under Xvfb: it opens and shows frames, Alt+Enter toggles
-# full screen, losing the focus stops the game's steps, F10 quits.
+# The real window under Xvfb: it opens on a 1280 x 1024 desktop at a whole
+# scale that fits with its frame, centred, and shows frames; Alt+Enter
+# toggles full screen, losing the focus stops the game's steps, F10 quits.
 # Usage: window_test.sh VARNAK FIXTURE_WRITER WORKDIR
 set -eu
 varnak=$1
 fixtures=$2
 work=$3
 
-for tool in xvfb-run xdotool openbox xlogo xwd convert; do
+for tool in xvfb-run xdotool openbox xlogo xwd xwininfo xprop convert; do
     command -v $tool >/dev/null && continue
     echo "$tool missing: scripts/setup installs it"
     # CI runs scripts/setup first: a missing tool there is a failure.
@@ -40,6 +41,21 @@ wid=\$(timeout 20 xdotool search --sync --name '^Varnak\$' | head -1) || fail "n
 xdotool windowactivate \$wid 2>/dev/null || true
 wait_for '[ -s trace.jsonl ] && [ \$(lines) -gt 30 ]' "the game does not run its steps"
 echo "window \$wid is stepping: \$(lines) steps"
+# Its place: inside the desktop with the window manager's frame, centred,
+# 640 x 480 at a whole scale (2x with side borders is 2 pixels too wide).
+placed() {
+    eval \$(xwininfo -id \$wid | awk '/Absolute upper-left X/ {print "x=" \$NF} /Absolute upper-left Y/ {print "y=" \$NF}
+                                   /Width:/ {print "w=" \$NF} /Height:/ {print "h=" \$NF}')
+    set -- \$(xprop -id \$wid _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+    [ \$# -eq 4 ] || return 1
+    left=\$((x - \$1)); right=\$((1280 - x - w - \$2)); top=\$((y - \$3)); bottom=\$((1024 - y - h - \$4))
+    [ \$left -ge 0 ] && [ \$right -ge 0 ] && [ \$top -ge 0 ] && [ \$bottom -ge 0 ] &&
+        [ \$((left - right)) -le 1 ] && [ \$((right - left)) -le 1 ] &&
+        [ \$((top - bottom)) -le 1 ] && [ \$((bottom - top)) -le 1 ] &&
+        [ \$((w % 640)) -eq 0 ] && [ \$((w * 3)) -eq \$((h * 4)) ]
+}
+wait_for placed "the window does not fit the desktop: \$(xwininfo -id \$wid | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
+echo "placed: \${w}x\${h} at (\$x, \$y), margins \$left \$right \$top \$bottom"
 # What the window shows: the loading picture, not a black or empty window.
 xwd -id \$wid -silent > shot.xwd
 convert shot.xwd shot.png
@@ -81,4 +97,4 @@ wait \$game || fail "the game exited with status \$?"
 echo "F10 quit the game"
 kill \$wm 2>/dev/null || true
 INNER
-xvfb-run -a -s "-screen 0 1600x1200x24" sh inner.sh
+xvfb-run -a -s "-screen 0 1280x1024x24" sh inner.sh

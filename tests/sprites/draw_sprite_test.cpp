@@ -162,19 +162,29 @@ TEST_F(DrawSprite, ScaledCodesAnchorOnTheTargetSize) {
 }
 
 TEST_F(DrawSprite, AllPathsDrawTheSamePlainCopy) {
-    const auto f = frame(spriteGrid(24, 14));
     const struct {
         float x, y;
     } spots[] = {{100, 100}, {-7, 3}, {630, 470}, {0, -5}, {320, 240}};
-    for (const auto& s : spots) {
-        SCOPED_TRACE(std::to_string(s.x) + ", " + std::to_string(s.y));
-        std::vector<std::vector<uint16_t>> results;
-        for (uint16_t render : allModes) {
-            mode(render, FxOff);
-            const uint16_t* p = draw(s.x, s.y, *f, 0xC00);
-            results.emplace_back(p, p + 640 * 480);
-        }
-        for (size_t i = 1; i < results.size(); ++i) EXPECT_TRUE(results[i] == results[0]) << "mode " << i;
+    // Odd sizes put the centre paths' edges on half pixels; centred and
+    // top-left anchors round the same way in every path.
+    const struct {
+        int32_t w, h;
+    } sizes[] = {{24, 14}, {33, 31}, {5, 1}, {1, 1}, {7, 8}, {10, 3}};
+    for (const auto& size : sizes) {
+        sheet_->colorFill(nullptr, sheet_->colorKey());  // no texels of the last frame in this one's holes
+        const auto f = frame(spriteGrid(size.w, size.h));
+        for (uint32_t anchor : {0xC00u, 0x000u})
+            for (const auto& s : spots) {
+                SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h) + " anchor " +
+                             std::to_string(anchor) + " at " + std::to_string(s.x) + ", " + std::to_string(s.y));
+                std::vector<std::vector<uint16_t>> results;
+                for (uint16_t render : allModes) {
+                    mode(render, FxOff);
+                    const uint16_t* p = draw(s.x, s.y, *f, anchor);
+                    results.emplace_back(p, p + 640 * 480);
+                }
+                for (size_t i = 1; i < results.size(); ++i) EXPECT_TRUE(results[i] == results[0]) << "mode " << i;
+            }
     }
 }
 
@@ -503,6 +513,25 @@ TEST_F(DrawSprite, FiveFiveFiveColoursAreConverted) {
     EXPECT_EQ(p[0], 0x3DEF);
     p = draw(0, 0, *f, 0x02, 1, 0);
     EXPECT_EQ(p[0], 0x7FFF);
+}
+
+TEST_F(DrawSprite, OddSizedFramesAreExactCopiesInTheCentrePaths) {
+    Grid strip = makeGrid(5, 1);
+    strip.cells = {0x0000, 0xFFFF, 0x0000, 0xFFFF, 0x0000};
+    const auto f = frame(strip);
+    for (uint16_t render : allModes) {
+        SCOPED_TRACE(render);
+        mode(render, FxOff);
+        const uint16_t* row = draw(20, 0, *f, 0x400);
+        const std::vector<uint16_t> got(row + 17, row + 24);
+        EXPECT_EQ(got, (std::vector<uint16_t>{Background, 0x0000, 0xFFFF, 0x0000, 0xFFFF, 0x0000, Background}));
+    }
+    // A 33 x 31 frame centred on (100, 100): columns 84-116, rows 85-115.
+    const auto big = frame(spriteGrid(33, 31, false));
+    for (uint16_t render : allModes) {
+        mode(render, FxOff);
+        EXPECT_EQ(changed(draw(100, 100, *big, 0xC00), 640, 480), (Box{84, 85, 117, 116})) << render;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace {
 struct HeadlessState {
     uint32_t now = 0;
     int readsSinceAdvance = 0;
+    uint64_t refreshes = 0;  // presents so far, for the whole-millisecond refresh steps
     int joystickCount = 0;
     JoyState joysticks[4];
     headless::FrameSink sink;
@@ -58,7 +59,14 @@ public:
         postMessage({MessageType::ActivateApp, 1, 0});
         return true;
     }
-    void present(const Surface& visible, uint64_t index) override { headless::presentToSinks(visible, index); }
+    void present(const Surface& visible, uint64_t index) override {
+        headless::presentToSinks(visible, index);
+        // A present waits for the display's next refresh, one 60th of a
+        // second: 16, 17, 17 ms in turn, so three presents take 50 ms.
+        HeadlessState& s = state();
+        const uint64_t r = s.refreshes++;
+        headless::advanceTime(uint32_t((r + 1) * 1000 / headless::RefreshRate - r * 1000 / headless::RefreshRate));
+    }
     void showCursor(bool) override {}
     int joystickCount() override { return state().joystickCount; }
     std::unique_ptr<Joystick> openJoystick(int index) override {

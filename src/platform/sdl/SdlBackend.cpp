@@ -6,13 +6,16 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/sdl/ScanCodes.h"
 #include "platform/sdl/SdlJoystick.h"
 #include "platform/sdl/SdlWrap.h"
+#include "platform/sdl/RefreshPacer.h"
 #include "platform/sdl/WindowPresenter.h"
 #include "platform/window.h"
+#include "platform/window_fit.h"
 
 namespace platform {
 
@@ -30,6 +33,8 @@ public:
 
     bool start() {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        // The platform layer handles SIGINT and SIGTERM itself, in both backends.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(subsystems) != 0) {
             setPlatformError(std::string("SDL could not start: ") + SDL_GetError());
             return false;
@@ -56,20 +61,29 @@ public:
         const PlatformOptions& o = platformOptions();
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_.reset(SDL_CreateWindow(o.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                       960, flags));
+        // The size the window has out of full screen too (Alt+Enter).
+        chosen_ = fitWindow(usableDesktop(), {});
+        window_.reset(
+            SDL_CreateWindow(o.windowTitle.c_str(), chosen_.x, chosen_.y, chosen_.width, chosen_.height, flags));
         if (!window_) {
             setPlatformError(std::string("cannot create the window: ") + SDL_GetError());
             return false;
         }
-        SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+        SDL_SetWindowMinimumSize(window_.get(), ScreenWidth / 2, ScreenHeight / 2);
+        fitToDecorations();
+        presenter_.prepare(window_.get(), o.layout);
         // A window that has just been shown is the active one.
         postMessage({MessageType::ActivateApp, 1, 0});
         return true;
     }
 
     void present(const Surface& visible, uint64_t index) override {
-        if (window_) presenter_.present(window_.get(), visible);
+        if (window_) {
+            // The window surface has no vertical sync: every present waits
+            // for the display's next refresh by its rate, as a flip does.
+            pacer_.waitForRefresh(refreshRate());
+            presenter_.present(window_.get(), visible);
+        }
         headless::presentToSinks(visible, index);
     }
 
@@ -80,12 +94,46 @@ public:
     std::unique_ptr<Joystick> openJoystick(int index) override { return sdl::SdlJoystick::open(index); }
 
 private:
+    // The desktop without panels and docks, of the first display.
+    static WindowRect usableDesktop() {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(0, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0)
+            return {0, 0, ScreenWidth, ScreenHeight};
+        return {r.x, r.y, r.w, r.h};
+    }
+
+    // The window manager's borders are known once it has framed the window
+    // (out of full screen): the fit then leaves room for them, once, unless
+    // the player has resized the window meanwhile.
+    void fitToDecorations() {
+        if (fitted_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0) return;
+        if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+        fitted_ = true;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_.get(), &w, &h);
+        if (w != chosen_.width || h != chosen_.height) return;
+        chosen_ = fitWindow(usableDesktop(), {top, left, bottom, right});
+        SDL_SetWindowSize(window_.get(), chosen_.width, chosen_.height);
+        SDL_SetWindowPosition(window_.get(), chosen_.x, chosen_.y);
+    }
+
+    // The refresh rate of the display showing the window; 60 when unknown.
+    int refreshRate() {
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(window_.get());
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+        return mode.refresh_rate;
+    }
+
     static constexpr Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT: postMessage({MessageType::Destroy, 0, 0}); break;
         case SDL_WINDOWEVENT:
+            fitToDecorations();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) postMessage({MessageType::ActivateApp, 1, 0});
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys held while the focus leaves would stay down forever.
@@ -118,6 +166,9 @@ private:
 
     sdl::WindowPtr window_;
     sdl::WindowPresenter presenter_;
+    sdl::RefreshPacer pacer_;
+    WindowRect chosen_;  // the window's size and place out of full screen
+    bool fitted_ = false;
 };
 
 }  // namespace

@@ -80,6 +80,14 @@ void WindowPresenter::drawInto(SDL_Surface* dst, const Surface& frame) {
     SDL_UnlockSurface(dst);
 }
 
+void WindowPresenter::prepare(SDL_Window* window, PixelLayout layout) {
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target || target->format->BytesPerPixel != 4) return;
+    buildTable(target->format, layout);
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window);
+}
+
 void WindowPresenter::present(SDL_Window* window, const Surface& frame) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return;

@@ -16,6 +16,9 @@ class WindowPresenter {
 public:
     // Draws frame into the window's surface and updates the window.
     void present(SDL_Window* window, const Surface& frame);
+    // Makes the window's surface and the colour table ahead of the first
+    // present, which would otherwise take several refreshes longer.
+    void prepare(SDL_Window* window, PixelLayout layout);
     // Draws frame into dst (a 32-bit surface) scaled to fit; exposed for
     // the benchmark.
     void drawInto(SDL_Surface* dst, const Surface& frame);

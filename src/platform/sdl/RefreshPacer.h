@@ -1,0 +1,36 @@
+// Waits for the display's next refresh where nothing else does: refreshes
+// come at a fixed rate from the first present on, and a present waits for
+// the first one after it (a sleep, then a short spin for the last 2 ms).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace platform::sdl {
+
+class RefreshPacer {
+public:
+    void waitForRefresh(int rate) {
+        const uint64_t frequency = SDL_GetPerformanceFrequency();
+        const uint64_t period = frequency / uint64_t(rate > 0 ? rate : 60);
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (next_ == 0 || period != period_) {
+            next_ = now + period;
+            period_ = period;
+        } else if (now >= next_) {
+            // Late: the next refresh after now, never a burst of them.
+            next_ += ((now - next_) / period + 1) * period;
+        }
+        const uint64_t spin = frequency / 500;
+        if (next_ - now > spin) SDL_Delay(Uint32((next_ - now - spin) * 1000 / frequency));
+        while (SDL_GetPerformanceCounter() < next_) {
+        }
+    }
+
+private:
+    uint64_t next_ = 0;
+    uint64_t period_ = 0;
+};
+
+}  // namespace platform::sdl
