@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadMessages messages;
     loadCollideInfo("sprite\\info.txt", 0, size > 0 ? anchorFlagsOf("center") : 0, &messages);
     loadSurfaceInfo("sprite\\info.txt", 0, &messages);
-    clearSpriteTables();
-    frameCountTable[0] = 0;
+    resetSpriteTables();
     return 0;
 }

@@ -102,6 +102,12 @@ int createDisplay() {
 
 const char* displayError() { return lastError; }
 
+void releaseDisplay() {
+    d3dxContext.reset();
+    directDrawDisplay.reset();
+    lastError = "";
+}
+
 void refreshD3DXBuffers() {
     if (!game.d3dxContext) return;
     game.primary = game.d3dxContext->primary();

@@ -36,9 +36,14 @@ uint32_t chooseD3DDevice(const std::vector<D3DDeviceInfo>& devices);
 
 // 0 on success, -1 on failure (the reason is in displayError()).
 int createDisplay();
+// Releases what createDisplay made (the game's pointers to it are the
+// game state's to reset).
+void releaseDisplay();
 const char* displayError();
 void refreshD3DXBuffers();
 // False when the surface's description cannot be read.
 bool probePixelFormat(const platform::Surface* surface, PixelFormatInfo& info);
 void probeDisplayLayout();
+// Shows the back buffer: through the Direct3D context when there is one,
+// otherwise by flipping the primary surface.
 void presentFrame();

@@ -1,8 +1,10 @@
 #include "platform/platform.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/message.h"
 
 namespace platform {
 
@@ -38,9 +40,12 @@ std::string platformError() { return lastError; }
 void setPlatformError(const std::string& message) { lastError = message; }
 
 Backend& backend() {
-    // Services used before initPlatform (unit tests of plain code) get the
-    // headless backend.
-    if (!current) current = makeHeadlessBackend();
+    // A service used before initPlatform (or after shutdownPlatform) is a
+    // fault of the caller: no backend is made up behind its back.
+    if (!current) {
+        printMessage("a platform service was used before initPlatform chose a backend");
+        std::abort();
+    }
     return *current;
 }
 

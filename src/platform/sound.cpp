@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/message.h"
 #include "platform/platform.h"
 #include "platform/sdl/SdlAudio.h"
 
@@ -78,7 +79,7 @@ std::unique_ptr<SoundDevice> openSoundDevice() {
     if (auto device = sdl::openSdlSoundDevice(error)) return device;
     static bool told = false;
     if (!told) {
-        std::fprintf(stderr, "varnak: no audio device (%s); sound effects and music are silent\n", error.c_str());
+        printMessage("no audio device (" + error + "); sound effects and music are silent");
         told = true;
     }
     return sdl::openSilentSoundDevice();

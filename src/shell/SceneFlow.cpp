@@ -15,12 +15,12 @@ void loadingScreenScene(int draw) {
 
 SceneHandler sceneHandler(int32_t scene) {
     switch (scene) {
-    case Title:
-    case Options:
-    case SelectOne:
-    case SelectTwo:
-    case Stage:
-    case Ending: return loadingScreenScene;
+    case Scene::Title:
+    case Scene::Options:
+    case Scene::SelectOne:
+    case Scene::SelectTwo:
+    case Scene::Stage:
+    case Scene::Ending: return loadingScreenScene;
     default: return nullptr;
     }
 }

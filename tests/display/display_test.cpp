@@ -4,6 +4,7 @@
 #include "GameFixture.h"
 #include "TempDir.h"
 #include "display/Surfaces.h"
+#include "shell/Reset.h"
 
 TEST(RenderPathFlags, EachModeBitAndTheLowestWins) {
     struct Case {
@@ -22,7 +23,7 @@ TEST(RenderPathFlags, EachModeBitAndTheLowestWins) {
         {0x3012, 1, 0, 0, true},   // Blt and Normal
     };
     for (const Case& c : cases) {
-        resetGameState();
+        resetGame();
         setRenderPathFlags(c.flags);
         EXPECT_EQ(game.softwareSprites, c.softwareSprites) << std::hex << c.flags;
         EXPECT_EQ(game.direct3DMode, c.direct3DMode) << std::hex << c.flags;
@@ -31,7 +32,7 @@ TEST(RenderPathFlags, EachModeBitAndTheLowestWins) {
     }
 }
 
-class LayoutTest : public HeadlessGame, public ::testing::WithParamInterface<platform::PixelLayout> {
+class LayoutTest : public GameTest, public ::testing::WithParamInterface<platform::PixelLayout> {
 protected:
     void SetUp() override {}
     bool is555() const { return GetParam() == platform::PixelLayout::Rgb555; }
@@ -84,7 +85,7 @@ TEST_P(LayoutTest, GreenAreasOfA24BitBitmapBlitTransparent) {
 INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutTest,
                          ::testing::Values(platform::PixelLayout::Rgb565, platform::PixelLayout::Rgb555));
 
-class DisplayTest : public HeadlessGame {};
+class DisplayTest : public GameTest {};
 
 TEST_F(DisplayTest, FlippingShowsTheBackBufferAndKeepsTheSurfaces) {
     platform::headless::keepFrames(true);
