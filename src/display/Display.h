@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
@@ -34,12 +35,11 @@ struct D3DDeviceInfo {
 // chosen, or D3DXDefault when none qualifies.
 uint32_t chooseD3DDevice(const std::vector<D3DDeviceInfo>& devices);
 
-// 0 on success, -1 on failure (the reason is in displayError()).
-int createDisplay();
+// 0 on success, -1 on failure with the reason in error.
+int createDisplay(std::string& error);
 // Releases what createDisplay made (the game's pointers to it are the
 // game state's to reset).
 void releaseDisplay();
-const char* displayError();
 void refreshD3DXBuffers();
 // False when the surface's description cannot be read.
 bool probePixelFormat(const platform::Surface* surface, PixelFormatInfo& info);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/input.h"
 #include "platform/surface.h"
@@ -18,7 +19,8 @@ public:
     virtual void pumpEvents() = 0;
     // Blocks until a device event may be pending.
     virtual void waitEvents() = 0;
-    virtual bool openWindow() = 0;
+    // False, with the reason in error, when there is no window to show.
+    virtual bool openWindow(std::string& error) = 0;
     virtual void present(const Surface& visible, uint64_t index) = 0;
     virtual void showCursor(bool show) = 0;
     virtual int joystickCount() = 0;
@@ -29,7 +31,8 @@ public:
 };
 
 Backend& backend();
-std::unique_ptr<Backend> makeSdlBackend();
+// Null, with the reason in error, when SDL does not start.
+std::unique_ptr<Backend> makeSdlBackend(std::string& error);
 std::unique_ptr<Backend> makeHeadlessBackend();
 
 }  // namespace platform

@@ -14,19 +14,14 @@ namespace {
 
 PlatformOptions currentOptions;
 std::unique_ptr<Backend> current;
-std::string lastError;
 
 }  // namespace
 
-bool initPlatform(const PlatformOptions& options) {
+bool initPlatform(const PlatformOptions& options, std::string& error) {
     currentOptions = options;
     clearMessages();
-    current = options.headless ? makeHeadlessBackend() : makeSdlBackend();
-    if (!current) {
-        if (lastError.empty()) lastError = "the platform layer could not start";
-        return false;
-    }
-    return true;
+    current = options.headless ? makeHeadlessBackend() : makeSdlBackend(error);
+    return current != nullptr;
 }
 
 void shutdownPlatform() {
@@ -36,8 +31,6 @@ void shutdownPlatform() {
 
 bool isHeadless() { return currentOptions.headless; }
 const PlatformOptions& platformOptions() { return currentOptions; }
-std::string platformError() { return lastError; }
-void setPlatformError(const std::string& message) { lastError = message; }
 
 Backend& backend() {
     // A service used before initPlatform (or after shutdownPlatform) is a

@@ -31,9 +31,10 @@ platform::Surface* keep(SurfacePtr surface) {
 }
 
 platform::Surface* loadPicture(const char* path, std::string& error) {
-    SurfacePtr s = loadSurfaceBitmap(path);
+    std::string why;
+    SurfacePtr s = loadSurfaceBitmap(path, why);
     if (!s) {
-        error = std::string("cannot load the picture ") + path + " (" + lastLoadError() + ")";
+        error = std::string("cannot load the picture ") + path + " (" + why + ")";
         return nullptr;
     }
     return keep(std::move(s));
@@ -75,10 +76,7 @@ int createGame(std::string& error) {
 
     setRenderPathFlags(game.settings->flags);
 
-    if (createDisplay() != 0) {
-        error = displayError();
-        return -1;
-    }
+    if (createDisplay(error) != 0) return -1;
     if (openSound() != 0) {
         error = "cannot open the sound device";
         return -1;
@@ -116,9 +114,9 @@ int createGame(std::string& error) {
     musicObject = std::make_unique<MusicPlayer>();
     game.music = musicObject.get();
 
-    std::string failed;
-    if (loadSoundTable(failed) != 0) {
-        error = "cannot load the sound effect " + failed + " (" + lastSoundError() + ")";
+    std::string why;
+    if (loadSoundTable(why) != 0) {
+        error = "cannot load the sound effect " + why;
         return -1;
     }
     return 0;

@@ -26,8 +26,9 @@ HeadlessGame::HeadlessGame(const HeadlessSetup& setup)
     platform::PlatformOptions options;
     options.headless = true;
     options.layout = setup.layout;
-    if (!platform::initPlatform(options)) {
-        error_ = "the headless platform does not start: " + platform::platformError();
+    std::string why;
+    if (!platform::initPlatform(options, why)) {
+        error_ = "the headless platform does not start: " + why;
         return;
     }
     platformStarted_ = true;
@@ -38,8 +39,9 @@ HeadlessGame::HeadlessGame(const HeadlessSetup& setup)
     }
     if (setup.display == HeadlessSetup::Display::Game) {
         setRenderPathFlags(setup.flags);
-        if (createDisplay() != 0) {
-            error_ = std::string("the display does not start: ") + displayError();
+        std::string why;
+        if (createDisplay(why) != 0) {
+            error_ = "the display does not start: " + why;
             return;
         }
     } else if (setup.display == HeadlessSetup::Display::Plain) {

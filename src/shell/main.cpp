@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     po.layout = options.layout555 ? platform::PixelLayout::Rgb555 : platform::PixelLayout::Rgb565;
     platform::PlatformSession session(po);
     if (!session.ok()) {
-        platform::printMessage(platform::platformError());
+        platform::printMessage(session.error());
         return 1;
     }
     ScriptedRun run;

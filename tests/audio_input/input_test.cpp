@@ -92,7 +92,8 @@ protected:
         resetGame();
         platform::PlatformOptions o;
         o.fullscreen = false;
-        ASSERT_TRUE(platform::initPlatform(o)) << platform::platformError();
+        std::string error;
+        ASSERT_TRUE(platform::initPlatform(o, error)) << error;
     }
     void TearDown() override {
         resetGame();

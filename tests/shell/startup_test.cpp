@@ -158,7 +158,8 @@ TEST_F(SettingsApply, ControllerDefaultsAndTheDirect3DExampleFile) {
     setRenderPathFlags(settings.flags);
     EXPECT_EQ(game.direct3DMode, 1);
     EXPECT_TRUE(!usesDirectDrawDisplay(settings.flags));
-    ASSERT_EQ(createDisplay(), 0);
+    std::string error;
+    ASSERT_EQ(createDisplay(error), 0) << error;
     EXPECT_NE(game.d3dxContext, nullptr);
     settings.apply();
     EXPECT_EQ(settings.soundMode, 2);

@@ -16,8 +16,6 @@
 
 namespace platform {
 
-void setPlatformError(const std::string& message);
-
 namespace {
 
 class SdlBackend final : public Backend {
@@ -28,10 +26,10 @@ public:
         SDL_QuitSubSystem(subsystems);
     }
 
-    bool start() {
+    bool start(std::string& error) {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (SDL_InitSubSystem(subsystems) != 0) {
-            setPlatformError(std::string("SDL could not start: ") + SDL_GetError());
+            error = std::string("SDL could not start: ") + SDL_GetError();
             return false;
         }
         return true;
@@ -51,7 +49,7 @@ public:
         if (SDL_WaitEventTimeout(&e, 10)) handle(e);
     }
 
-    bool openWindow() override {
+    bool openWindow(std::string& error) override {
         if (window_) return true;
         const PlatformOptions& o = platformOptions();
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -59,7 +57,7 @@ public:
         window_.reset(SDL_CreateWindow(o.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
                                        960, flags));
         if (!window_) {
-            setPlatformError(std::string("cannot create the window: ") + SDL_GetError());
+            error = std::string("cannot create the window: ") + SDL_GetError();
             return false;
         }
         SDL_SetWindowMinimumSize(window_.get(), 320, 240);
@@ -122,9 +120,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> makeSdlBackend() {
+std::unique_ptr<Backend> makeSdlBackend(std::string& error) {
     auto b = std::make_unique<SdlBackend>();
-    if (!b->start()) return nullptr;
+    if (!b->start(error)) return nullptr;
     return b;
 }
 
