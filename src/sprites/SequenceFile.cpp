@@ -114,9 +114,9 @@ void SequenceReader::openRecord() {
 
     std::string error;
     SpriteSequence sequence =
-        load.code == TreatAlpha ? loadSpriteAlpha(path, is555_, load.colour, load.level, TreatAlpha, &error)
-        : load.code             ? loadSpriteColoured(path, is555_, load.colour, load.code, &error)
-                                : loadSprite(path, is555_, &error);
+        load.code == TreatAlpha ? loadSpriteAlpha(path, is555_, load.colour, load.level, TreatAlpha, error)
+        : load.code             ? loadSpriteColoured(path, is555_, load.colour, load.code, error)
+                                : loadSprite(path, is555_, error);
     if (!sequence) return report(in_.where(error));
     const int32_t i = int32_t(index);
     storeSequence(i, std::move(sequence));
