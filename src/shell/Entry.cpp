@@ -101,10 +101,10 @@ int createGame(std::string& error) {
         platform::Surface** slot;
         const char* path;
     } pictures[] = {
-        {&game.titleImage, "cg\\title.bmp"},     {&game.optionImage, "cg\\Option.bmp"},
-        {&game.selectImage, "cg\\Select.bmp"},   {&game.selectImages[0], "cg\\Sel1.bmp"},
-        {&game.selectImages[1], "cg\\Sel2.bmp"},      {&game.cursorImage, "cg\\Cursor.bmp"},
-        {&game.numberImage, "cg\\Number.bmp"},   {&game.clearImage, "cg\\clear.bmp"},
+        {&game.titleImage, "cg\\title.bmp"},        {&game.optionImage, "cg\\Option.bmp"},
+        {&game.selectImage, "cg\\Select.bmp"},      {&game.selectImages[0], "cg\\Sel1.bmp"},
+        {&game.selectImages[1], "cg\\Sel2.bmp"},    {&game.cursorImage, "cg\\Cursor.bmp"},
+        {&game.numberImage, "cg\\Number.bmp"},      {&game.clearImage, "cg\\clear.bmp"},
     };
     for (const Picture& p : pictures)
         if (!(*p.slot = loadPicture(p.path, error))) return -1;
@@ -131,7 +131,8 @@ void windowProcedure(const platform::Message& message) {
         break;
     case platform::MessageType::Destroy: platform::postQuitMessage(0); break;
     case platform::MessageType::MciNotify:
-        if (message.wParam == platform::MciNotifySuccessful && game.music && game.music->looping == 1) game.music->restart();
+        if (message.wParam == platform::MciNotifySuccessful && game.music && game.music->looping == 1)
+            game.music->restart();
         break;
     default: break;
     }

@@ -105,4 +105,6 @@ void resetGameState();
 // step, when it sees sceneFrame 0; the frame tick counts sceneFrame up after
 // each logic step. So a switch made inside a logic step sets sceneFrame to
 // -1, one made while drawing sets it to 0; both start drawFrame at 0.
+// Loading has no logic step: it is entered as from a drawing (sceneFrame 0)
+// so that its loading step runs at the drawing of the same tick.
 void enterScene(Scene::Id scene, bool fromDrawing);

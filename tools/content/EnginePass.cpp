@@ -2,9 +2,6 @@
 
 #include <regex>
 
-#include "display/Display.h"
-#include "platform/platform.h"
-#include "shell/GameState.h"
 #include "sprites/Blitters.h"
 #include "sprites/TokenReader.h"
 

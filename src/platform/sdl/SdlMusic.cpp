@@ -106,7 +106,8 @@ bool loadMusic(const std::vector<uint8_t>& bytes, double seconds) {
     current = Mix_LoadMUSType_RW(rw, MUS_MID, 1);
     if (!current) {
         static bool told = false;
-        if (!told) printMessage(std::string("the MIDI sequencer cannot play (") + Mix_GetError() + "); music is silent");
+        if (!told)
+            printMessage(std::string("the MIDI sequencer cannot play (") + Mix_GetError() + "); music is silent");
         told = true;
         return false;
     }
