@@ -9,13 +9,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/platform.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "shell/HeadlessGame.h"
 
 namespace fuzz {
 
@@ -36,32 +34,31 @@ public:
         static Stage stage;
         return stage;
     }
-    Settings settings;
 
 private:
-    Stage() : session_(options()) {
-        dir_ = std::filesystem::temp_directory_path() / ("varnak-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        std::filesystem::current_path(dir_);
-        resetGameState();
-        display_ = std::make_unique<platform::Display>(1);
-        game.settings = &settings;
-        game.directDraw = display_.get();
-        game.backBuffer = display_->backBuffer();
+    Stage() : dir_(makeDir()) {
+        HeadlessSetup setup;
+        setup.display = HeadlessSetup::Display::Plain;
+        setup.folder = dir_;
+        setup.settings = &settings;
+        game_.emplace(setup);
+        if (!game_->ok()) __builtin_trap();
     }
     ~Stage() {
+        game_.reset();
         std::error_code ec;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
         std::filesystem::remove_all(dir_, ec);
     }
-    static platform::PlatformOptions options() {
-        platform::PlatformOptions o;
-        o.headless = true;
-        return o;
+    static std::filesystem::path makeDir() {
+        auto dir = std::filesystem::temp_directory_path() / ("varnak-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        return dir;
     }
-    platform::PlatformSession session_;
-    std::unique_ptr<platform::Display> display_;
     std::filesystem::path dir_;
+    std::optional<HeadlessGame> game_;
+
+public:
+    Settings settings;
 };
 
 }  // namespace fuzz

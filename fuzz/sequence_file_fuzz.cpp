@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile("sprite/seq.txt", fuzz::bytesOf(data, size));
     LoadMessages messages;
     loadSequenceFile("sprite\\seq.txt", &messages);
-    clearSpriteTables();
-    for (auto& n : frameCountTable) n = 0;
+    resetSpriteTables();
     return 0;
 }

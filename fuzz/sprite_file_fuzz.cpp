@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const SpriteTreatment treatments[] = {{}, {TreatAlpha, 0x1234, 700}, {TreatTint, 0xF800, 0}, {TreatFill, 0x07E0, 0}};
     const std::string bytes = fuzz::bytesOf(data, size);
     std::string error;
-    decodeSpriteFile(bytes, "fuzz.spr", size & 1, treatments[(size >> 1) & 3], &error);
+    decodeSpriteFile(bytes, "fuzz.spr", size & 1, treatments[(size >> 1) & 3], error);
     return 0;
 }

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::writeFile("sound/f.wav", fuzz::bytesOf(data, size));
     if (openSound() == 0) {
-        loadSound("sound\\f.wav");
+        std::string why;
+        loadSound("sound\\f.wav", why);
         closeSound();
     }
     return 0;

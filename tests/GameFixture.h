@@ -4,37 +4,33 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "audio_input/Input.h"
 #include "display/Display.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "settings/Settings.h"
 #include "shell/GameState.h"
+#include "shell/HeadlessGame.h"
 
-class HeadlessGame : public ::testing::Test {
+class GameTest : public ::testing::Test {
 protected:
     void SetUp() override { start(platform::PixelLayout::Rgb565); }
     void TearDown() override { stop(); }
 
     void start(platform::PixelLayout layout, uint16_t flags = DefaultFlags) {
-        resetGameState();
-        platform::PlatformOptions options;
-        options.headless = true;
-        options.layout = layout;
-        ASSERT_TRUE(platform::initPlatform(options));
-        platform::headless::reset();
+        headless_.reset();
         settings = Settings{};
-        settings.flags = flags;
-        game.settings = &settings;
-        setRenderPathFlags(flags);
-        ASSERT_EQ(createDisplay(), 0);
+        HeadlessSetup setup;
+        setup.layout = layout;
+        setup.flags = flags;
+        setup.settings = &settings;
+        headless_ = std::make_unique<HeadlessGame>(setup);
+        ASSERT_TRUE(headless_->ok()) << headless_->error();
     }
-    void stop() {
-        closeInput();
-        platform::headless::reset();
-        platform::shutdownPlatform();
-        resetGameState();
-    }
+    void stop() { headless_.reset(); }
 
     Settings settings;
+    std::unique_ptr<HeadlessGame> headless_;
 };

@@ -17,11 +17,12 @@ std::unique_ptr<platform::Joystick> joystickDevices[2];
 // The input layer exists once openInput has run, whatever it found.
 int inputOpened = 0;
 
+using namespace platform;
+
 constexpr uint8_t defaultKeyMap[2][14] = {
-    // up, down, left, right, buttons 1..4 (V B N M), buttons 5..10 none
-    {0xC8, 0xD0, 0xCB, 0xCD, 0x2F, 0x30, 0x31, 0x32, 0, 0, 0, 0, 0, 0},
-    // W, S, A, D, Z, X, C, F
-    {0x11, 0x1F, 0x1E, 0x20, 0x2C, 0x2D, 0x2E, 0x21, 0, 0, 0, 0, 0, 0},
+    // up, down, left, right, buttons 1..4, buttons 5..10 none
+    {DikUp, DikDown, DikLeft, DikRight, DikV, DikB, DikN, DikM, 0, 0, 0, 0, 0, 0},
+    {DikW, DikS, DikA, DikD, DikZ, DikX, DikC, DikF, 0, 0, 0, 0, 0, 0},
 };
 
 // Player numbers other than 1 and 2 (low 8 bits) read nothing rather than
@@ -83,6 +84,14 @@ void closeInput() {
     game.directInput = nullptr;
 }
 
+void resetInput() {
+    closeInput();
+    inputOpened = 0;
+    std::memset(keyState, 0, sizeof keyState);
+    for (auto& j : joyState) j = platform::JoyState{};
+    std::memset(keyMap, 0, sizeof keyMap);
+}
+
 void reacquireInput() {
     if (keyboardDevice) keyboardDevice->acquire();
     for (auto& j : joystickDevices)
@@ -100,9 +109,9 @@ int inputButton(int control, int player) {
     case 1: return keyDown(p, 1) || (joy && js.lY > 0);
     case 2: return keyDown(p, 2) || (joy && js.lX < 0);
     case 3: return keyDown(p, 3) || (joy && js.lX > 0);
-    case 12: return keyDown(p, 12) || keyState[KeyEnter] || keyState[KeySpace] || joyButton(p, 9);
+    case 12: return keyDown(p, 12) || keyState[DikReturn] || keyState[DikSpace] || joyButton(p, 9);
     case 13: return keyDown(p, 13) || joyButton(p, 10);
-    case 14: return keyState[KeyEscape] || joyButton(p, 9) || joyButton(p, 10);
+    case 14: return keyState[DikEscape] || joyButton(p, 9) || joyButton(p, 10);
     default:
         if (control >= 4 && control <= 11) return keyDown(p, control) || joyButton(p, control - 3);
         return 0;

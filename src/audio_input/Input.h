@@ -5,13 +5,7 @@
 #include <cstdint>
 
 #include "platform/input.h"
-
-// Scan codes of the keys the game names.
-enum : uint8_t {
-    KeyEscape = 0x01,
-    KeyEnter = 0x1C,
-    KeySpace = 0x39,
-};
+#include "platform/scancodes.h"
 
 extern uint8_t keyState[256];
 extern platform::JoyState joyState[2];
@@ -20,6 +14,9 @@ extern uint8_t keyMap[2][14];
 // Opens the keyboard and up to two joysticks; always answers 0.
 int openInput();
 void closeInput();
+// closeInput, and the key and joystick state and key maps back to zeros:
+// the input layer as at process start.
+void resetInput();
 // Re-acquires the devices when the game becomes active again.
 void reacquireInput();
 // 1 when control (0..14) of player (1 or 2) is down.

@@ -31,6 +31,6 @@ int stopMusic() { return platform::mciSendString("close all", false) == platform
 
 int changeMusic(const char* path) {
     stopMusic();
-    if (!game.settings || !game.settings->musicOn || !music) return 0;
-    return music->play(path, 1);
+    if (!game.settings || !game.settings->musicOn || !game.music) return 0;
+    return game.music->play(path, 1);
 }

@@ -16,7 +16,6 @@ namespace {
 
 // Owns the device, which owns every buffer in soundTable.
 std::unique_ptr<platform::SoundDevice> device;
-std::string soundError;
 
 // Mode 0 and a missing device play nothing and succeed.
 bool effectsOff() {
@@ -57,19 +56,19 @@ void closeSound() {
     device.reset();
 }
 
-platform::SoundBuffer* loadSound(const char* path) {
+platform::SoundBuffer* loadSound(const char* path, std::string& error) {
     if (!game.directSound) {
-        soundError = std::string(path) + ": no sound device";
+        error = std::string(path) + ": no sound device";
         return nullptr;
     }
     std::vector<uint8_t> bytes;
-    std::string error;
-    if (!platform::readFile(path, bytes, error)) {
-        soundError = std::string(path) + ": " + error;
+    std::string why;
+    if (!platform::readFile(path, bytes, why)) {
+        error = std::string(path) + ": " + why;
         return nullptr;
     }
-    platform::SoundBuffer* buffer = game.directSound->createBuffer(bytes.data(), bytes.size(), error);
-    if (!buffer) soundError = std::string(path) + ": " + error;
+    platform::SoundBuffer* buffer = game.directSound->createBuffer(bytes.data(), bytes.size(), why);
+    if (!buffer) error = std::string(path) + ": " + why;
     return buffer;
 }
 
@@ -87,17 +86,12 @@ int playSoundAt(platform::SoundBuffer* buffer, int x) {
     return 1;
 }
 
-int loadSoundTable(std::string& failedFile) {
+int loadSoundTable(std::string& error) {
     for (int n = 0; n < SoundEffectCount; ++n) {
         char path[32];
         std::snprintf(path, sizeof path, "sound\\%d.wav", n);
-        soundTable[n] = loadSound(path);
-        if (!soundTable[n]) {
-            failedFile = path;
-            return -1;
-        }
+        soundTable[n] = loadSound(path, error);
+        if (!soundTable[n]) return -1;
     }
     return 0;
 }
-
-const std::string& lastSoundError() { return soundError; }

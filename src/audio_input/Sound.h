@@ -21,17 +21,15 @@ int openSound();
 // Releases the device and every buffer, and empties soundTable (for tests
 // and a clean exit).
 void closeSound();
-// A buffer holding the file's samples, or null (the reason is then in
-// lastSoundError()).
-platform::SoundBuffer* loadSound(const char* path);
+// A buffer holding the file's samples, or null with the reason (naming the
+// file) in error.
+platform::SoundBuffer* loadSound(const char* path, std::string& error);
 // 1, or 0 when the buffer is null while effects are on.
 int playSound(platform::SoundBuffer* buffer);
 int playSoundAt(platform::SoundBuffer* buffer, int x);
 // Loads "sound\\0.wav" .. "sound\\19.wav" into soundTable: 0, or -1 at the
-// first file that cannot be loaded, whose name is then in failedFile.
-int loadSoundTable(std::string& failedFile);
-// The file and reason of the last loadSound that failed.
-const std::string& lastSoundError();
+// first file that cannot be loaded, with loadSound's reason in error.
+int loadSoundTable(std::string& error);
 
 // (x - 320) * 28, limited to full left and full right.
 int32_t panForX(int x);

@@ -13,27 +13,27 @@ namespace {
 // The display objects live until the process ends.
 std::unique_ptr<platform::Display> directDrawDisplay;
 std::unique_ptr<platform::D3DXContext> d3dxContext;
-const char* lastError = "";
 
-int createDirectDrawDisplay() {
-    directDrawDisplay = platform::createDirectDraw();
+int createDirectDrawDisplay(std::string& error) {
+    std::string why;
+    directDrawDisplay = platform::createDirectDraw(why);
     if (!directDrawDisplay) {
-        lastError = "cannot create the 640 x 480 16-bit display";
+        error = "cannot create the 640 x 480 16-bit display (" + why + ")";
         return -1;
     }
     game.directDraw = directDrawDisplay.get();
     game.primary = directDrawDisplay->primary();
     game.backBuffer = directDrawDisplay->backBuffer();
     if (!game.backBuffer) {
-        lastError = "the display has no back buffer";
+        error = "the display has no back buffer";
         return -1;
     }
     return 0;
 }
 
-int createD3DXDisplay() {
+int createD3DXDisplay(std::string& error) {
     if (platform::d3dxInitialize() != 0) {
-        lastError = "cannot initialise the Direct3D utility layer";
+        error = "cannot initialise the Direct3D utility layer";
         return -1;
     }
     std::vector<D3DDeviceInfo> devices(size_t(std::max(0, platform::d3dxGetDeviceCount())));
@@ -42,9 +42,10 @@ int createD3DXDisplay() {
         devices[i].descriptionOk = platform::d3dxGetDeviceDescription(int(i), devices[i].description) == 0;
     }
     const uint32_t selector = chooseD3DDevice(devices);
-    d3dxContext = platform::d3dxCreateContext(selector, 2);
+    std::string why;
+    d3dxContext = platform::d3dxCreateContext(selector, 2, why);
     if (!d3dxContext) {
-        lastError = "cannot create the Direct3D display";
+        error = "cannot create the Direct3D display (" + why + ")";
         return -1;
     }
     game.d3dxContext = d3dxContext.get();
@@ -96,11 +97,14 @@ void setRenderPathFlags(uint16_t flags) {
 
 bool usesDirectDrawDisplay(uint16_t flags) { return (flags & 0x7000) != 0; }
 
-int createDisplay() {
-    return usesDirectDrawDisplay(game.settings->flags) ? createDirectDrawDisplay() : createD3DXDisplay();
+int createDisplay(std::string& error) {
+    return usesDirectDrawDisplay(game.settings->flags) ? createDirectDrawDisplay(error) : createD3DXDisplay(error);
 }
 
-const char* displayError() { return lastError; }
+void releaseDisplay() {
+    d3dxContext.reset();
+    directDrawDisplay.reset();
+}
 
 void refreshD3DXBuffers() {
     if (!game.d3dxContext) return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
@@ -34,11 +35,15 @@ struct D3DDeviceInfo {
 // chosen, or D3DXDefault when none qualifies.
 uint32_t chooseD3DDevice(const std::vector<D3DDeviceInfo>& devices);
 
-// 0 on success, -1 on failure (the reason is in displayError()).
-int createDisplay();
-const char* displayError();
+// 0 on success, -1 on failure with the reason in error.
+int createDisplay(std::string& error);
+// Releases what createDisplay made (the game's pointers to it are the
+// game state's to reset).
+void releaseDisplay();
 void refreshD3DXBuffers();
 // False when the surface's description cannot be read.
 bool probePixelFormat(const platform::Surface* surface, PixelFormatInfo& info);
 void probeDisplayLayout();
+// Shows the back buffer: through the Direct3D context when there is one,
+// otherwise by flipping the primary surface.
 void presentFrame();

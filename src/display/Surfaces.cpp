@@ -6,23 +6,18 @@
 
 namespace {
 
-std::string loadError;
-
 SurfacePtr createSurface(int32_t width, int32_t height, platform::SurfaceKind kind) {
     if (!game.directDraw) return nullptr;
     return game.directDraw->createSurface(width, height, kind);
 }
 
 template <SurfacePtr (*create)(int32_t, int32_t)>
-SurfacePtr loadBitmap(const std::string& path) {
-    auto bitmap = platform::loadBitmapFile(path);
-    if (!bitmap) {
-        loadError = platform::lastBitmapError();
-        return nullptr;
-    }
+SurfacePtr loadBitmap(const std::string& path, std::string& error) {
+    auto bitmap = platform::loadBitmapFile(path, error);
+    if (!bitmap) return nullptr;
     SurfacePtr surface = create(bitmap->width(), bitmap->height());
     if (!surface) {
-        loadError = path + ": cannot create a surface of " + std::to_string(bitmap->width()) + " x " +
+        error = path + ": cannot create a surface of " + std::to_string(bitmap->width()) + " x " +
                     std::to_string(bitmap->height());
         return nullptr;
     }
@@ -50,9 +45,12 @@ SurfacePtr createVideoSurface(int32_t width, int32_t height) {
     return s;
 }
 
-SurfacePtr loadSurfaceBitmap(const std::string& path) { return loadBitmap<createWorkSurface>(path); }
-SurfacePtr loadVideoBitmap(const std::string& path) { return loadBitmap<createVideoSurface>(path); }
-std::string lastLoadError() { return loadError; }
+SurfacePtr loadSurfaceBitmap(const std::string& path, std::string& error) {
+    return loadBitmap<createWorkSurface>(path, error);
+}
+SurfacePtr loadVideoBitmap(const std::string& path, std::string& error) {
+    return loadBitmap<createVideoSurface>(path, error);
+}
 
 int copyBitmapToSurface(platform::Surface* surface, const platform::Bitmap& bitmap, int32_t width, int32_t height) {
     auto dc = surface->getDC();

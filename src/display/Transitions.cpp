@@ -99,7 +99,7 @@ void buildMosaicFrames(platform::Surface* title) {
     if (!title || title->lock(src) != platform::SurfaceOk) return;
     const int32_t w = title->width(), h = title->height();
     for (int32_t k = 0; k < 16; ++k) {
-        platform::Surface* frame = mosaicFrames[k];
+        platform::Surface* frame = game.mosaicFrames[k];
         platform::LockedRect dst;
         if (!frame || frame->lock(dst) != platform::SurfaceOk) continue;
         const int32_t block = 8 + 4 * k;

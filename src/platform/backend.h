@@ -21,7 +21,8 @@ public:
     virtual void pumpEvents() = 0;
     // Blocks until a device event may be pending.
     virtual void waitEvents() = 0;
-    virtual bool openWindow() = 0;
+    // False, with the reason in error, when there is no window to show.
+    virtual bool openWindow(std::string& error) = 0;
     virtual void present(const Surface& visible, uint64_t index) = 0;
     virtual void showCursor(bool show) = 0;
     virtual int joystickCount() = 0;
@@ -32,7 +33,8 @@ public:
 };
 
 Backend& backend();
-std::unique_ptr<Backend> makeSdlBackend();
+// Null, with the reason in error, when SDL does not start.
+std::unique_ptr<Backend> makeSdlBackend(std::string& error);
 std::unique_ptr<Backend> makeHeadlessBackend();
 
 // Sound output and the MIDI sequencer, over SDL_mixer in sdl/ for both

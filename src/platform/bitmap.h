@@ -24,9 +24,8 @@ private:
 };
 
 // Loads a .bmp file of any depth SDL reads, the game's file name mapped as
-// resolvePath does. Null when the file is missing or not a bitmap; the reason
-// is then in lastBitmapError().
-std::unique_ptr<Bitmap> loadBitmapFile(const std::string& gameName);
-std::string lastBitmapError();
+// resolvePath does. Null when the file is missing or not a bitmap, with the
+// reason in error.
+std::unique_ptr<Bitmap> loadBitmapFile(const std::string& gameName, std::string& error);
 
 }  // namespace platform

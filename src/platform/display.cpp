@@ -31,8 +31,8 @@ int Display::flip() {
     return 0;
 }
 
-std::unique_ptr<Display> createDirectDraw() {
-    if (!backend().openWindow()) return nullptr;
+std::unique_ptr<Display> createDirectDraw(std::string& error) {
+    if (!backend().openWindow(error)) return nullptr;
     return std::make_unique<Display>(3);
 }
 
@@ -76,8 +76,12 @@ int d3dxGetDeviceDescription(int device, D3DDeviceDescription& description) {
     return 0;
 }
 
-std::unique_ptr<D3DXContext> d3dxCreateContext(uint32_t, int backBufferCount) {
-    if (!d3dxReady || !backend().openWindow()) return nullptr;
+std::unique_ptr<D3DXContext> d3dxCreateContext(uint32_t, int backBufferCount, std::string& error) {
+    if (!d3dxReady) {
+        error = "the Direct3D utility layer is not initialised";
+        return nullptr;
+    }
+    if (!backend().openWindow(error)) return nullptr;
     return std::make_unique<D3DXContext>(std::make_unique<Display>(backBufferCount));
 }
 

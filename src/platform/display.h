@@ -48,8 +48,9 @@ private:
 };
 
 // Creates the display in exclusive full-screen mode 640 x 480 x 16 with a
-// primary and three back buffers. Null when the window cannot be made.
-std::unique_ptr<Display> createDirectDraw();
+// primary and three back buffers. Null, with the reason in error, when the
+// window cannot be made.
+std::unique_ptr<Display> createDirectDraw(std::string& error);
 
 // --- The D3DX-like utility layer of the "Use Direct3D" mode. ---
 
@@ -102,8 +103,8 @@ int d3dxInitialize();
 int d3dxGetDeviceCount();
 int d3dxGetDeviceCaps(int device, D3DDeviceCaps& caps);
 int d3dxGetDeviceDescription(int device, D3DDeviceDescription& description);
-// Full-screen context with a primary and backBufferCount back buffers; null
-// on failure.
-std::unique_ptr<D3DXContext> d3dxCreateContext(uint32_t deviceSelector, int backBufferCount);
+// Full-screen context with a primary and backBufferCount back buffers; null,
+// with the reason in error, on failure.
+std::unique_ptr<D3DXContext> d3dxCreateContext(uint32_t deviceSelector, int backBufferCount, std::string& error);
 
 }  // namespace platform

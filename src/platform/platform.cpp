@@ -1,9 +1,11 @@
 #include "platform/platform.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/message.h"
 
 namespace platform {
 
@@ -41,16 +43,15 @@ void restoreStopHandlers() {
 
 PlatformOptions currentOptions;
 std::unique_ptr<Backend> current;
-std::string lastError;
 
 }  // namespace
 
-bool initPlatform(const PlatformOptions& options) {
+bool initPlatform(const PlatformOptions& options, std::string& error) {
     currentOptions = options;
     clearMessages();
-    current = options.headless ? makeHeadlessBackend() : makeSdlBackend();
+    current = options.headless ? makeHeadlessBackend() : makeSdlBackend(error);
     if (!current) {
-        if (lastError.empty()) lastError = "the platform layer could not start";
+        if (error.empty()) error = "the platform layer could not start";
         return false;
     }
     stopRequested = 0;
@@ -72,13 +73,14 @@ bool takeStopRequest() {
 
 bool isHeadless() { return currentOptions.headless; }
 const PlatformOptions& platformOptions() { return currentOptions; }
-std::string platformError() { return lastError; }
-void setPlatformError(const std::string& message) { lastError = message; }
 
 Backend& backend() {
-    // Services used before initPlatform (unit tests of plain code) get the
-    // headless backend.
-    if (!current) current = makeHeadlessBackend();
+    // A service used before initPlatform (or after shutdownPlatform) is a
+    // fault of the caller: no backend is made up behind its back.
+    if (!current) {
+        printMessage("a platform service was used before initPlatform chose a backend");
+        std::abort();
+    }
     return *current;
 }
 

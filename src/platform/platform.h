@@ -20,23 +20,24 @@ struct PlatformOptions {
     bool signalsCloseWindow = false;
 };
 
-// Answers false (with platformError() set) when the backend cannot start.
-bool initPlatform(const PlatformOptions& options);
+// False, with the reason in error, when the backend cannot start.
+bool initPlatform(const PlatformOptions& options, std::string& error);
 void shutdownPlatform();
 bool isHeadless();
 const PlatformOptions& platformOptions();
-std::string platformError();
 
 // RAII form for programs and tests.
 class PlatformSession {
 public:
-    explicit PlatformSession(const PlatformOptions& options) : ok_(initPlatform(options)) {}
+    explicit PlatformSession(const PlatformOptions& options) : ok_(initPlatform(options, error_)) {}
     ~PlatformSession() { if (ok_) shutdownPlatform(); }
     PlatformSession(const PlatformSession&) = delete;
     PlatformSession& operator=(const PlatformSession&) = delete;
     bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
 
 private:
+    std::string error_;
     bool ok_;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/message.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ std::unique_ptr<SoundDevice> openSoundDevice() {
     if (auto device = sdl::openSdlSoundDevice(error)) return device;
     static bool told = false;
     if (!told) {
-        std::fprintf(stderr, "varnak: no audio device (%s); sound effects and music are silent\n", error.c_str());
+        printMessage("no audio device (" + error + "); sound effects and music are silent");
         told = true;
     }
     return sdl::openSilentSoundDevice();

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "platform/scancodes.h"
 
 namespace platform {
 
@@ -65,7 +66,7 @@ void clearMessages() {
 bool asyncKeyDown(VirtualKey key) {
     // The state as of the last pump: every loop iteration pumps in
     // peekMessage, and every keyboard read pumps too.
-    static constexpr uint8_t scanCodes[] = {0x3B, 0x3C, 0x3D, 0x3F, 0x44, 0x01};
+    static constexpr uint8_t scanCodes[] = {DikF1, DikF2, DikF3, DikF5, DikF10, DikEscape};
     return backend().keys[scanCodes[int(key)]] != 0;
 }
 

@@ -12,8 +12,10 @@
 #include "display/Surfaces.h"
 #include "display/Transitions.h"
 #include "platform/files.h"
+#include "platform/message.h"
 #include "settings/Settings.h"
 #include "shell/FrameTick.h"
+#include "shell/FrameTimer.h"
 #include "shell/GameState.h"
 
 namespace {
@@ -29,9 +31,10 @@ platform::Surface* keep(SurfacePtr surface) {
 }
 
 platform::Surface* loadPicture(const char* path, std::string& error) {
-    SurfacePtr s = loadSurfaceBitmap(path);
+    std::string why;
+    SurfacePtr s = loadSurfaceBitmap(path, why);
     if (!s) {
-        error = std::string("cannot load the picture ") + path + " (" + lastLoadError() + ")";
+        error = std::string("cannot load the picture ") + path + " (" + why + ")";
         return nullptr;
     }
     return keep(std::move(s));
@@ -40,13 +43,31 @@ platform::Surface* loadPicture(const char* path, std::string& error) {
 void setDigitRects() {
     // Glyphs of "0".."9" in the number picture, 16 pixels wide, rows 0..26.
     static constexpr int32_t left[10] = {160, 0, 16, 34, 52, 70, 88, 105, 122, 141};
-    for (int d = 0; d < 10; ++d) digitRects[d] = {left[d], 0, left[d] + 16, 26};
+    for (int d = 0; d < 10; ++d) game.digitRects[d] = {left[d], 0, left[d] + 16, 26};
 }
 
 }  // namespace
 
+void releaseStartupObjects() {
+    if (game.logFile) std::fclose(game.logFile);
+    game.logFile = nullptr;
+    game.settings = nullptr;
+    game.music = nullptr;
+    settingsObject.reset();
+    musicObject.reset();
+    for (platform::Surface** slot :
+         {&game.workSurface, &game.loadingImage, &game.fadeSurfaceA, &game.fadeSurfaceB, &game.titleImage,
+          &game.optionImage, &game.selectImage, &game.selectImages[0], &game.selectImages[1], &game.cursorImage,
+          &game.numberImage, &game.clearImage})
+        *slot = nullptr;
+    for (auto& frame : game.mosaicFrames) frame = nullptr;
+    startupSurfaces.clear();
+}
+
 int createGame(std::string& error) {
-    logFile = platform::openFile("log.txt", "w");
+    // A start-up that runs again (tests do) replaces what the last one made.
+    releaseStartupObjects();
+    game.logFile = platform::openFile("log.txt", "w");
 
     settingsObject = std::make_unique<Settings>();
     game.settings = settingsObject.get();
@@ -55,10 +76,7 @@ int createGame(std::string& error) {
 
     setRenderPathFlags(game.settings->flags);
 
-    if (createDisplay() != 0) {
-        error = displayError();
-        return -1;
-    }
+    if (createDisplay(error) != 0) return -1;
     if (openSound() != 0) {
         error = "cannot open the sound device";
         return -1;
@@ -77,16 +95,16 @@ int createGame(std::string& error) {
 
     game.fadeSurfaceA = keep(createWorkSurface(640, 480));
     game.fadeSurfaceB = keep(createWorkSurface(640, 480));
-    for (auto& frame : mosaicFrames) frame = keep(createWorkSurface(640, 480));
+    for (auto& frame : game.mosaicFrames) frame = keep(createWorkSurface(640, 480));
 
     struct Picture {
         platform::Surface** slot;
         const char* path;
     } pictures[] = {
-        {&game.titleImage, "cg\\title.bmp"},     {&game.optionImage, "cg\\Option.bmp"},
-        {&game.selectImage, "cg\\Select.bmp"},   {&selectImages[0], "cg\\Sel1.bmp"},
-        {&selectImages[1], "cg\\Sel2.bmp"},      {&game.cursorImage, "cg\\Cursor.bmp"},
-        {&game.numberImage, "cg\\Number.bmp"},   {&game.clearImage, "cg\\clear.bmp"},
+        {&game.titleImage, "cg\\title.bmp"},        {&game.optionImage, "cg\\Option.bmp"},
+        {&game.selectImage, "cg\\Select.bmp"},      {&game.selectImages[0], "cg\\Sel1.bmp"},
+        {&game.selectImages[1], "cg\\Sel2.bmp"},    {&game.cursorImage, "cg\\Cursor.bmp"},
+        {&game.numberImage, "cg\\Number.bmp"},      {&game.clearImage, "cg\\clear.bmp"},
     };
     for (const Picture& p : pictures)
         if (!(*p.slot = loadPicture(p.path, error))) return -1;
@@ -94,11 +112,11 @@ int createGame(std::string& error) {
     setDigitRects();
 
     musicObject = std::make_unique<MusicPlayer>();
-    music = musicObject.get();
+    game.music = musicObject.get();
 
-    std::string failed;
-    if (loadSoundTable(failed) != 0) {
-        error = "cannot load the sound effect " + failed + " (" + lastSoundError() + ")";
+    std::string why;
+    if (loadSoundTable(why) != 0) {
+        error = "cannot load the sound effect " + why;
         return -1;
     }
     return 0;
@@ -113,7 +131,8 @@ void windowProcedure(const platform::Message& message) {
         break;
     case platform::MessageType::Destroy: platform::postQuitMessage(0); break;
     case platform::MessageType::MciNotify:
-        if (message.wParam == platform::MciNotifySuccessful && music && music->looping == 1) music->restart();
+        if (message.wParam == platform::MciNotifySuccessful && game.music && game.music->looping == 1)
+            game.music->restart();
         break;
     default: break;
     }
@@ -130,13 +149,15 @@ bool messageLoopIteration(int& exitCode) {
     }
     if (game.active) frameTick();
     else platform::waitMessage();
-    return !(platform::asyncKeyDown(platform::VirtualKey::F10) || game.scene == Quit);
+    return !(platform::asyncKeyDown(platform::VirtualKey::F10) || game.scene == Scene::Quit);
 }
 
 int gameMain(LoopHooks* hooks) {
+    // The timer's start is the process start, before the window.
+    frameTimer.start();
     std::string error;
     if (createGame(error) != 0) {
-        std::fprintf(stderr, "varnak: %s\n", error.c_str());
+        platform::printMessage(error);
         return 1;
     }
     int exitCode = 0;

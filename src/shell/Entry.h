@@ -9,6 +9,8 @@
 // Runs the start-up sequence: 0 on success, -1 when a fatal step failed,
 // with the reason (naming the file or device) in error.
 int createGame(std::string& error);
+// Releases the settings, music player, log file and surfaces start-up made.
+void releaseStartupObjects();
 void windowProcedure(const platform::Message& message);
 // One iteration of the message loop; false when the loop ends. exitCode is
 // set when a quit message ended it.

@@ -1,5 +1,7 @@
 #include "shell/FrameTick.h"
 
+#include <cstdio>
+
 #include "audio_input/Input.h"
 #include "display/Display.h"
 #include "platform/files.h"
@@ -12,6 +14,13 @@
 uint64_t logicStepCount = 0;
 void (*raiseDebugBanner)() = nullptr;
 
+void resetFrameTick() {
+    logicStepCount = 0;
+    raiseDebugBanner = nullptr;
+    if (game.scriptFile) std::fclose(game.scriptFile);
+    game.scriptFile = nullptr;
+}
+
 namespace {
 
 void stageKeys() {
@@ -23,23 +32,23 @@ void stageKeys() {
     if (!game.paused) {
         // The buffers as the last input query left them.
         down = (game.joystick[0] && (joyState[0].rgbButtons[8] || joyState[0].rgbButtons[9])) ||
-               keyState[KeyEscape];
+               keyState[platform::DikEscape];
     } else {
         down = inputButton(14, 1);
     }
     game.pauseKeyDown = down;
     if (down) {
-        if (pauseArmed == 1) {
-            pauseArmed = 0;
+        if (game.pauseArmed == 1) {
+            game.pauseArmed = 0;
             game.paused = !game.paused;
         }
     } else {
-        pauseArmed = 1;
+        game.pauseArmed = 1;
     }
 }
 
 void openStageScript() {
-    scriptFile = platform::openFile("stage1script.txt", "r");
+    game.scriptFile = platform::openFile("stage1script.txt", "r");
     game.stageTime = 0;
     game.scriptHold = 0;
     game.scriptNextTime = 0;
@@ -50,7 +59,7 @@ void drawOneFrame() {
         refreshD3DXBuffers();
         game.d3dxContext->beginScene();
     }
-    if (game.scene == Loading) {
+    if (game.scene == Scene::Loading) {
         loadingStep();
         openStageScript();
     } else if (SceneHandler handler = sceneHandler(game.scene)) {
@@ -58,12 +67,8 @@ void drawOneFrame() {
     }
     if (game.flashFrames > 0 && game.drawFrame % 2 == 0) game.backBuffer->colorFill(nullptr, 0xFFFF);
     frameTimer.drawOverlay(game.backBuffer);
-    if (game.direct3DMode && game.d3dxContext) {
-        game.d3dxContext->endScene();
-        game.d3dxContext->updateFrame(0);
-    } else {
-        game.directDraw->flip();
-    }
+    if (game.direct3DMode && game.d3dxContext) game.d3dxContext->endScene();
+    presentFrame();
     ++game.drawFrame;
 }
 
@@ -74,12 +79,12 @@ void frameTick() {
     if (platform::asyncKeyDown(platform::VirtualKey::F1)) frameTimer.setDrawRate(60);
     if (platform::asyncKeyDown(platform::VirtualKey::F2)) frameTimer.setDrawRate(30);
     if (platform::asyncKeyDown(platform::VirtualKey::F3)) frameTimer.setDrawRate(15);
-    if (game.scene == Stage) stageKeys();
+    if (game.scene == Scene::Stage) stageKeys();
 
     if (frameTimer.logicDue()) {
         ++logicStepCount;
         if (!game.paused) {
-            if (game.scene != Loading)
+            if (game.scene != Scene::Loading)
                 if (SceneHandler handler = sceneHandler(game.scene)) handler(0);
             ++game.sceneFrame;
             if (game.flashFrames > 0) --game.flashFrames;

@@ -11,3 +11,5 @@ extern uint64_t logicStepCount;
 // Creates the game-over banner of the F5 debug key; the stage's objects
 // provide it.
 extern void (*raiseDebugBanner)();
+// logicStepCount 0, no debug-banner hook, and the stage script closed.
+void resetFrameTick();

@@ -6,15 +6,29 @@
 
 using platform::timeGetTime;
 
-FrameTimer frameTimer(60, 60, 0, 0, 1);
+namespace {
 
-FrameTimer::FrameTimer(uint32_t logicRate_, uint32_t drawRate_, int32_t x, int32_t y, int32_t show)
-    : fps(0), framesInWindow(0), drawRate(drawRate_), logicRate(logicRate_), overlayX(x), overlayY(y), showFps(show) {
-    const uint32_t now = timeGetTime();
-    fpsWindowStart = lastDrawTime = lastLogicTime = now;
+FrameTimer gameTimer() { return FrameTimer(FrameTimer::Unstarted{}, 60, 60, 0, 0, 1); }
+
+}  // namespace
+
+FrameTimer frameTimer = gameTimer();
+
+void resetFrameTimer() { frameTimer = gameTimer(); }
+
+FrameTimer::FrameTimer(Unstarted, uint32_t logicRate_, uint32_t drawRate_, int32_t x, int32_t y, int32_t show)
+    : fpsWindowStart(0), fps(0), framesInWindow(0), lastDrawTime(0), lastLogicTime(0), drawRate(drawRate_),
+      logicRate(logicRate_), overlayX(x), overlayY(y), showFps(show) {
     drawInterval = 1000 / drawRate;
     logicInterval = 1000 / logicRate;
 }
+
+FrameTimer::FrameTimer(uint32_t logicRate_, uint32_t drawRate_, int32_t x, int32_t y, int32_t show)
+    : FrameTimer(Unstarted{}, logicRate_, drawRate_, x, y, show) {
+    start();
+}
+
+void FrameTimer::start() { fpsWindowStart = lastDrawTime = lastLogicTime = timeGetTime(); }
 
 int FrameTimer::logicDue() {
     if (timeGetTime() - lastLogicTime > logicInterval) {

@@ -9,8 +9,16 @@
 
 class FrameTimer {
 public:
+    // Starts at once: the three time fields read the clock.
     FrameTimer(uint32_t logicRate, uint32_t drawRate, int32_t overlayX, int32_t overlayY, int32_t showFps);
+    // Rates and overlay only; start() reads the clock later. The game's
+    // timer exists before the platform, so before any clock.
+    struct Unstarted {};
+    FrameTimer(Unstarted, uint32_t logicRate, uint32_t drawRate, int32_t overlayX, int32_t overlayY, int32_t showFps);
     virtual ~FrameTimer() = default;
+
+    // Sets the three time fields to the current clock.
+    void start();
 
     int logicDue();
     int drawDue();
@@ -30,6 +38,10 @@ public:
     int32_t showFps;
 };
 
+// The game's one timer: 60 steps and 60 frames per second, the FPS text at
+// the top-left corner. The game starts it when it starts up.
 extern FrameTimer frameTimer;
+// Puts frameTimer back to its process-start state (not started).
+void resetFrameTimer();
 
 void busyWait(uint32_t milliseconds);

@@ -2,21 +2,7 @@
 
 #include <cmath>
 
-#include "objects/PlayerProfile.h"
-
 GameState game;
-
-int32_t playerCount = 1;
-int32_t pauseArmed = 1;
-int32_t menuCursorX = 170;
-int32_t shipChoice = 0;
-int32_t selectDelay = 0;
-std::FILE* scriptFile = nullptr;
-platform::Surface* selectImages[2] = {nullptr, nullptr};
-MusicPlayer* music = nullptr;
-std::FILE* logFile = nullptr;
-platform::Rect digitRects[10] = {};
-platform::Surface* mosaicFrames[16] = {};
 
 float directionVx[64][10];
 float directionVy[64][10];
@@ -38,16 +24,10 @@ void buildDirectionTables() {
 
 void resetGameState() {
     game = GameState{};
-    playerCount = 1;
-    pauseArmed = 1;
-    menuCursorX = 170;
-    shipChoice = 0;
-    selectDelay = 0;
-    scriptFile = nullptr;
-    deletePlayerProfiles();
-    selectImages[0] = selectImages[1] = nullptr;
-    music = nullptr;
-    logFile = nullptr;
-    for (auto& r : digitRects) r = {};
-    for (auto& m : mosaicFrames) m = nullptr;
+}
+
+void enterScene(Scene::Id scene, bool fromDrawing) {
+    game.scene = scene;
+    game.sceneFrame = fromDrawing ? 0 : -1;
+    game.drawFrame = 0;
 }

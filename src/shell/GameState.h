@@ -16,7 +16,9 @@ namespace platform {
 class SoundDevice;
 }
 
-enum Scene : int32_t {
+// Scene numbers, as stored in game.scene: Scene::Title, Scene::Stage, ...
+namespace Scene {
+enum Id : int32_t {
     Title = 0,
     Options = 1,
     SelectOne = 2,
@@ -26,6 +28,7 @@ enum Scene : int32_t {
     Ending = 6,
     Quit = 7,
 };
+}  // namespace Scene
 
 struct GameState {
     platform::Joystick* joystick[2] = {nullptr, nullptr};
@@ -55,7 +58,7 @@ struct GameState {
     platform::Surface* loadingImage = nullptr;
     platform::Surface* fadeSurfaceA = nullptr;
     platform::Surface* fadeSurfaceB = nullptr;
-    int32_t scene = Title;
+    int32_t scene = Scene::Title;
     platform::Surface* clearImage = nullptr;
     int32_t sceneFrame = 0;
     int32_t drawFrame = 0;
@@ -70,28 +73,36 @@ struct GameState {
     int32_t menuRepeatDelay = 0;
     int32_t scrollFar = 0, scrollMid = 0, scrollNear = 0;
     int32_t scrollFront = 0;
+
+    // The record's companions, kept with it so that one value sets each at
+    // process start and at every reset.
+    int32_t playerCount = 1;
+    int32_t pauseArmed = 1;
+    int32_t menuCursorX = 170;
+    int32_t shipChoice = 0;
+    int32_t selectDelay = 0;
+    std::FILE* scriptFile = nullptr;
+    platform::Surface* selectImages[2] = {nullptr, nullptr};
+    MusicPlayer* music = nullptr;
+    std::FILE* logFile = nullptr;
+    platform::Rect digitRects[10] = {};
+    platform::Surface* mosaicFrames[16] = {};
 };
 
 extern GameState game;
-
-// Companion globals (playerProfile is with its record, objects/PlayerProfile.h).
-extern int32_t playerCount;
-extern int32_t pauseArmed;
-extern int32_t menuCursorX;
-extern int32_t shipChoice;
-extern int32_t selectDelay;
-extern std::FILE* scriptFile;
-extern platform::Surface* selectImages[2];
-extern MusicPlayer* music;
-extern std::FILE* logFile;
-extern platform::Rect digitRects[10];
-extern platform::Surface* mosaicFrames[16];
 
 // Velocities of the 64 directions at speeds 1 to 10.
 extern float directionVx[64][10];
 extern float directionVy[64][10];
 void buildDirectionTables();
 
-// Puts every field and companion global back to its process-start value
-// (for tests that run the start-up more than once).
+// Puts every field and companion global back to its process-start value.
 void resetGameState();
+
+// Switches to scene. A scene runs its entry actions on its first logic
+// step, when it sees sceneFrame 0; the frame tick counts sceneFrame up after
+// each logic step. So a switch made inside a logic step sets sceneFrame to
+// -1, one made while drawing sets it to 0; both start drawFrame at 0.
+// Loading has no logic step: it is entered as from a drawing (sceneFrame 0)
+// so that its loading step runs at the drawing of the same tick.
+void enterScene(Scene::Id scene, bool fromDrawing);

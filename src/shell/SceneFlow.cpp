@@ -8,7 +8,6 @@
 #include "objects/PlayerProfile.h"
 #include "platform/window.h"
 #include "shell/GameState.h"
-#include "shell/SceneChange.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
 
@@ -31,12 +30,12 @@ void copyPicture(platform::Surface* destination, platform::Surface* source) {
 
 SceneHandler sceneHandler(int32_t scene) {
     switch (scene) {
-    case Title: return titleScene;
-    case Options: return optionsScene;
-    case SelectOne:
-    case SelectTwo: return selectScene;
-    case Stage: return stageScene;
-    case Ending: return endingScene;
+    case Scene::Title: return titleScene;
+    case Scene::Options: return optionsScene;
+    case Scene::SelectOne:
+    case Scene::SelectTwo: return selectScene;
+    case Scene::Stage: return stageScene;
+    case Scene::Ending: return endingScene;
     default: return nullptr;
     }
 }
@@ -58,7 +57,7 @@ void optionsScene(int draw) {
     if (inputButton(4, 1)) {
         // The title fades out what was shown last.
         copyPicture(game.workSurface, game.optionImage);
-        enterScene(Title, 0);
+        enterScene(Scene::Title, false);
     }
 }
 
@@ -67,17 +66,17 @@ void selectScene(int draw) {
         copyPicture(game.backBuffer, game.selectImage);
         if (game.drawFrame > 0) {
             const uint32_t keyed = platform::BltFastSrcColorKey | platform::BltFastWait;
-            if (game.scene == SelectOne) {
+            if (game.scene == Scene::SelectOne) {
                 // One ship: the chosen half of its picture.
-                if (shipChoice == 0) {
+                if (game.shipChoice == 0) {
                     const platform::Rect left{0, 0, 320, 480};
-                    game.backBuffer->bltFast(0, 0, selectImages[0], &left, keyed);
+                    game.backBuffer->bltFast(0, 0, game.selectImages[0], &left, keyed);
                 } else {
                     const platform::Rect right{320, 0, 640, 480};
-                    game.backBuffer->bltFast(320, 0, selectImages[1], &right, keyed);
+                    game.backBuffer->bltFast(320, 0, game.selectImages[1], &right, keyed);
                 }
             } else {
-                game.backBuffer->bltFast(0, 0, selectImages[shipChoice], nullptr, keyed);
+                game.backBuffer->bltFast(0, 0, game.selectImages[game.shipChoice], nullptr, keyed);
             }
         } else {
             // The first drawing fades in from the menu picture. The fade
@@ -91,33 +90,33 @@ void selectScene(int draw) {
         return;
     }
     if (game.sceneFrame == 0) {
-        selectDelay = 30;
-        shipChoice = 0;
+        game.selectDelay = 30;
+        game.shipChoice = 0;
     }
     if (inputButton(3, 1) || inputButton(2, 1)) {
-        if (selectDelay == 0) {
+        if (game.selectDelay == 0) {
             playMenuTone();
-            shipChoice = 1 - shipChoice;
-            selectDelay = 7;
+            game.shipChoice = 1 - game.shipChoice;
+            game.selectDelay = 7;
             return;
         }
-    } else if (selectDelay == 0 && menuConfirmDown()) {
+    } else if (game.selectDelay == 0 && menuConfirmDown()) {
         playMenuTone();
-        if (game.scene == SelectOne) {
-            playerCount = 1;
-            createPlayerProfile(1, shipChoice);
+        if (game.scene == Scene::SelectOne) {
+            game.playerCount = 1;
+            createPlayerProfile(1, game.shipChoice);
             // A profile from an earlier two-player game must not linger.
             playerProfile[1].reset();
         } else {
-            playerCount = 2;
-            createPlayerProfile(1, shipChoice);
-            createPlayerProfile(2, 1 - shipChoice);
+            game.playerCount = 2;
+            createPlayerProfile(1, game.shipChoice);
+            createPlayerProfile(2, 1 - game.shipChoice);
         }
         // Loading has no logic step: entered as from a drawing, so the frame
         // of this very tick runs the loading step.
-        enterScene(Loading, 1);
+        enterScene(Scene::Loading, true);
     }
-    if (selectDelay > 0) --selectDelay;
+    if (game.selectDelay > 0) --game.selectDelay;
 }
 
 void loadingStep() {
@@ -125,7 +124,7 @@ void loadingStep() {
     drawLoadingScreen(game.fadeSurfaceB);
     crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
     clearSpriteTables();
-    enterScene(Stage, 1);
+    enterScene(Scene::Stage, true);
     loadSequenceFile("sprite\\stage1c.txt");
     drawLoadingScreen(game.backBuffer);
 }
@@ -146,6 +145,6 @@ void endingScene(int draw) {
     if (!draw && platform::asyncKeyDown(platform::VirtualKey::Escape)) {
         // The title fades out the picture on the screen.
         copyPicture(game.workSurface, game.primary);
-        enterScene(Title, 0);
+        enterScene(Scene::Title, false);
     }
 }

@@ -7,7 +7,9 @@
 
 #include "objects/PlayerProfile.h"
 #include "platform/headless.h"
+#include "platform/message.h"
 #include "platform/platform.h"
+#include "platform/scancodes.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
@@ -19,17 +21,19 @@ struct NamedKey {
     uint8_t code;
 };
 
+using namespace platform;
+
 constexpr NamedKey namedKeys[] = {
-    {"escape", 0x01}, {"enter", 0x1C}, {"return", 0x1C}, {"space", 0x39}, {"up", 0xC8},
-    {"down", 0xD0},   {"left", 0xCB},  {"right", 0xCD},  {"tab", 0x0F},   {"lshift", 0x2A},
-    {"rshift", 0x36}, {"lctrl", 0x1D}, {"lalt", 0x38},   {"f1", 0x3B},    {"f2", 0x3C},
-    {"f3", 0x3D},     {"f4", 0x3E},    {"f5", 0x3F},     {"f6", 0x40},    {"f7", 0x41},
-    {"f8", 0x42},     {"f9", 0x43},    {"f10", 0x44},
+    {"escape", DikEscape}, {"enter", DikReturn},    {"return", DikReturn}, {"space", DikSpace},
+    {"up", DikUp},         {"down", DikDown},       {"left", DikLeft},     {"right", DikRight},
+    {"tab", DikTab},       {"lshift", DikLShift},   {"rshift", DikRShift}, {"lctrl", DikLControl},
+    {"lalt", DikLAlt},     {"f1", DikF1},           {"f2", DikF2},         {"f3", DikF3},
+    {"f4", DikF4},         {"f5", DikF5},           {"f6", DikF6},         {"f7", DikF7},
+    {"f8", DikF8},         {"f9", DikF9},           {"f10", DikF10},
 };
 
-// Scan codes of the letters A..Z and the digits 1..9, 0.
-constexpr uint8_t letterCodes[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-                                     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+constexpr uint8_t letterCodes[26] = {DikA, DikB, DikC, DikD, DikE, DikF, DikG, DikH, DikI, DikJ, DikK, DikL, DikM,
+                                     DikN, DikO, DikP, DikQ, DikR, DikS, DikT, DikU, DikV, DikW, DikX, DikY, DikZ};
 
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -95,8 +99,8 @@ uint8_t scanCodeForName(const std::string& raw) {
     for (const NamedKey& k : namedKeys)
         if (name == k.name) return k.code;
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return letterCodes[name[0] - 'a'];
-    if (name.size() == 1 && name[0] >= '1' && name[0] <= '9') return uint8_t(0x02 + (name[0] - '1'));
-    if (name == "0") return 0x0B;
+    if (name.size() == 1 && name[0] >= '1' && name[0] <= '9') return uint8_t(Dik1 + (name[0] - '1'));
+    if (name == "0") return Dik0;
     return 0;
 }
 
@@ -172,7 +176,7 @@ bool ScriptedRun::open(const GameOptions& options, std::string& error) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(index));
             std::string error;
-            if (!platform::writePng(dir + name, frame, error)) std::fprintf(stderr, "varnak: %s\n", error.c_str());
+            if (!platform::writePng(dir + name, frame, error)) platform::printMessage(error);
         });
     }
     applyHeld();

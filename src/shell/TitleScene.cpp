@@ -7,7 +7,6 @@
 #include "objects/GameObject.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
-#include "shell/SceneChange.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
 
@@ -17,14 +16,14 @@ enum : int32_t { PhaseReveal = 1, PhaseMenu = 2, PhaseConfirmed = 3 };
 
 void drawMenu() {
     copyPicture(game.backBuffer, game.titleImage);
-    game.backBuffer->bltFast(menuCursorX, MenuCursorTop + MenuCursorSpacing * game.menuCursor, game.cursorImage,
+    game.backBuffer->bltFast(game.menuCursorX, MenuCursorTop + MenuCursorSpacing * game.menuCursor, game.cursorImage,
                              nullptr, platform::BltFastSrcColorKey | platform::BltFastWait);
 }
 
 void enterTitle() {
-    if (scriptFile) {
-        std::fclose(scriptFile);
-        scriptFile = nullptr;
+    if (game.scriptFile) {
+        std::fclose(game.scriptFile);
+        game.scriptFile = nullptr;
     }
     clearObjectLists();
     clearSpriteTables();
@@ -33,7 +32,7 @@ void enterTitle() {
     // scene does not pick an entry at once.
     game.menuRepeatDelay = 25;
     game.titlePhase = PhaseReveal;
-    menuCursorX = MenuCursorXIdle;
+    game.menuCursorX = MenuCursorXIdle;
     game.debugBannerShown = 0;
     game.mosaicIndex = 15;
     buildMosaicFrames(game.titleImage);
@@ -64,7 +63,7 @@ void menuStep() {
             game.menuRepeatDelay = 10;
         }
     } else if (game.menuRepeatDelay == 0 && menuConfirmDown()) {
-        menuCursorX = MenuCursorXConfirmed;
+        game.menuCursorX = MenuCursorXConfirmed;
         game.titlePhase = PhaseConfirmed;
     }
     // A held direction repeats every 10 steps; a released one lets the next
@@ -83,13 +82,13 @@ void confirmedStep() {
     drawMenu();
     copyPicture(game.fadeSurfaceA, game.backBuffer);
     switch (game.menuCursor) {
-    case MenuOnePlayer: enterScene(SelectOne, 0); break;
-    case MenuTwoPlayers: enterScene(SelectTwo, 0); break;
-    case MenuOptions: enterScene(Options, 0); break;
+    case MenuOnePlayer: enterScene(Scene::SelectOne, false); break;
+    case MenuTwoPlayers: enterScene(Scene::SelectTwo, false); break;
+    case MenuOptions: enterScene(Scene::Options, false); break;
     default:
         // As from any logic step, so no frame is drawn over the black the
         // fade ends with.
-        enterScene(Quit, 0);
+        enterScene(Scene::Quit, false);
         fadeOut(game.fadeSurfaceA);
         break;
     }
@@ -112,7 +111,7 @@ void titleScene(int draw) {
     }
     if (game.titlePhase == PhaseReveal) {
         if (game.mosaicIndex >= 0 && game.mosaicIndex < 16)
-            copyPicture(game.backBuffer, mosaicFrames[game.mosaicIndex]);
+            copyPicture(game.backBuffer, game.mosaicFrames[game.mosaicIndex]);
     } else if (game.titlePhase == PhaseMenu) {
         drawMenu();
     }

@@ -1,6 +1,7 @@
 // The varnak program.
 #include <cstdio>
 
+#include "platform/message.h"
 #include "platform/platform.h"
 #include "shell/Entry.h"
 #include "shell/GameOptions.h"
@@ -10,7 +11,8 @@ int main(int argc, char** argv) {
     GameOptions options;
     std::string error;
     if (!parseGameOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "varnak: %s\n%s", error.c_str(), gameUsage());
+        platform::printMessage(error);
+        std::fputs(gameUsage(), stderr);
         return 2;
     }
     if (options.help) {
@@ -24,12 +26,12 @@ int main(int argc, char** argv) {
     po.signalsCloseWindow = true;
     platform::PlatformSession session(po);
     if (!session.ok()) {
-        std::fprintf(stderr, "varnak: %s\n", platform::platformError().c_str());
+        platform::printMessage(session.error());
         return 1;
     }
     ScriptedRun run;
     if (!run.open(options, error)) {
-        std::fprintf(stderr, "varnak: %s\n", error.c_str());
+        platform::printMessage(error);
         return 2;
     }
     return gameMain(&run);

@@ -77,9 +77,9 @@ void SequenceReader::openRecord() {
         if (!fields.ok()) return report(fields.problem());
         if (index < 0 || index >= SurfaceTableSize)
             return report(in_.where("surface index " + std::to_string(index) + " outside 0-255"));
-        auto surface = memory == "systemmemory" ? loadSurfaceBitmap(path) : loadVideoBitmap(path);
+        std::string why;
+        auto surface = memory == "systemmemory" ? loadSurfaceBitmap(path, why) : loadVideoBitmap(path, why);
         if (!surface) {
-            const std::string why = lastLoadError();
             return report(in_.where(why.find(path) == std::string::npos ? path + ": " + why : why));
         }
         storeSurface(int32_t(index), std::move(surface));
@@ -114,9 +114,9 @@ void SequenceReader::openRecord() {
 
     std::string error;
     SpriteSequence sequence =
-        load.code == TreatAlpha ? loadSpriteAlpha(path, is555_, load.colour, load.level, TreatAlpha, &error)
-        : load.code             ? loadSpriteColoured(path, is555_, load.colour, load.code, &error)
-                                : loadSprite(path, is555_, &error);
+        load.code == TreatAlpha ? loadSpriteAlpha(path, is555_, load.colour, load.level, TreatAlpha, error)
+        : load.code             ? loadSpriteColoured(path, is555_, load.colour, load.code, error)
+                                : loadSprite(path, is555_, error);
     if (!sequence) return report(in_.where(error));
     const int32_t i = int32_t(index);
     storeSequence(i, std::move(sequence));

@@ -37,17 +37,17 @@ private:
     size_t pos_ = 0;
 };
 
-bool fail(std::string* error, std::string_view name, const std::string& text) {
-    if (error) *error = std::string(name) + ": " + text;
+bool fail(std::string& error, std::string_view name, const std::string& text) {
+    error = std::string(name) + ": " + text;
     return false;
 }
 
-SpriteSequence refuse(std::string* error, std::string_view name, const std::string& text) {
+SpriteSequence refuse(std::string& error, std::string_view name, const std::string& text) {
     fail(error, name, text);
     return nullptr;
 }
 
-bool readFile(std::string_view path, std::string& out, std::string* error) {
+bool readFile(std::string_view path, std::string& out, std::string& error) {
     std::FILE* f = platform::openFile(path, "rb");
     if (!f) return fail(error, path, "cannot be opened");
     char buffer[65536];
@@ -59,7 +59,7 @@ bool readFile(std::string_view path, std::string& out, std::string* error) {
     return true;
 }
 
-SpriteSequence loadTreated(std::string_view path, bool is555, const SpriteTreatment& t, std::string* error) {
+SpriteSequence loadTreated(std::string_view path, bool is555, const SpriteTreatment& t, std::string& error) {
     std::string bytes;
     if (!readFile(path, bytes, error)) return nullptr;
     return decodeSpriteFile(bytes, path, is555, t, error);
@@ -77,7 +77,7 @@ uint16_t treatPixel(uint16_t p, const SpriteTreatment& t) {
 }
 
 SpriteSequence decodeSpriteFile(std::string_view bytes, std::string_view name, bool is555, const SpriteTreatment& t,
-                                std::string* error) {
+                                std::string& error) {
     if (bytes.size() < SpriteMagicSize || std::memcmp(bytes.data(), SpriteMagic, SpriteMagicSize) != 0)
         return refuse(error, name, "not a sprite image file (wrong magic)");
     Reader in(bytes);
@@ -119,16 +119,16 @@ SpriteSequence decodeSpriteFile(std::string_view bytes, std::string_view name, b
     return sequence;
 }
 
-SpriteSequence loadSprite(std::string_view path, bool is555, std::string* error) {
+SpriteSequence loadSprite(std::string_view path, bool is555, std::string& error) {
     return loadTreated(path, is555, {}, error);
 }
 
 SpriteSequence loadSpriteColoured(std::string_view path, bool is555, uint16_t colour, int32_t code,
-                                  std::string* error) {
+                                  std::string& error) {
     return loadTreated(path, is555, {code == TreatFill || code == TreatTint ? code : 0, colour, 0}, error);
 }
 
 SpriteSequence loadSpriteAlpha(std::string_view path, bool is555, uint16_t colour, int32_t level, int32_t code,
-                               std::string* error) {
+                               std::string& error) {
     return loadTreated(path, is555, {code == TreatAlpha ? code : 0, colour, int32_t(uint16_t(level))}, error);
 }

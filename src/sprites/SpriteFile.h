@@ -25,17 +25,17 @@ struct SpriteTreatment {
     int32_t level = 0;    // alpha only: 32nds of the colour, 0..65535
 };
 
-// Each answers the sequence, or null with the reason in *error (when given):
+// Each answers the sequence, or null with the reason in error:
 // "<path>: frame <n>: <what>".
-SpriteSequence loadSprite(std::string_view path, bool is555, std::string* error = nullptr);
+SpriteSequence loadSprite(std::string_view path, bool is555, std::string& error);
 SpriteSequence loadSpriteColoured(std::string_view path, bool is555, uint16_t colour, int32_t code,
-                                  std::string* error = nullptr);
+                                  std::string& error);
 SpriteSequence loadSpriteAlpha(std::string_view path, bool is555, uint16_t colour, int32_t level, int32_t code,
-                               std::string* error = nullptr);
+                               std::string& error);
 
 // The same from the bytes of a file; name is used in the messages only.
 SpriteSequence decodeSpriteFile(std::string_view bytes, std::string_view name, bool is555,
-                                const SpriteTreatment& treatment, std::string* error = nullptr);
+                                const SpriteTreatment& treatment, std::string& error);
 
 // The treatment as the loaders apply it to one 5-6-5 pixel.
 uint16_t treatPixel(uint16_t pixel, const SpriteTreatment& treatment);

@@ -1,6 +1,7 @@
 #include "sprites/SpriteFrame.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "sprites/PixelOps.h"
 #include "sprites/SpriteRuns.h"
@@ -35,6 +36,11 @@ void clearSpriteTables() {
         for (uint32_t i = 0; i < n; ++i) releaseFrame(sequence[i]);
         sequence.reset();
     }
+}
+
+void resetSpriteTables() {
+    clearSpriteTables();
+    std::fill(std::begin(frameCountTable), std::end(frameCountTable), 0);
 }
 
 void storeSequence(int32_t index, SpriteSequence sequence) {

@@ -58,6 +58,9 @@ void releaseFrame(SpriteFrame& frame);
 
 // Empties all three tables, releasing every surface and sequence.
 void clearSpriteTables();
+// clearSpriteTables, and frameCountTable back to zeros: the tables as at
+// process start.
+void resetSpriteTables();
 
 // Puts a sequence or surface into its table, releasing the earlier occupant.
 // The index must be in range (callers check and report).

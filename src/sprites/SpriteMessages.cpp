@@ -1,8 +1,8 @@
 #include "sprites/SpriteMessages.h"
 
-#include <cstdio>
+#include "platform/message.h"
 
 void reportLoadProblem(LoadMessages* messages, const std::string& text) {
     if (messages) messages->push_back(text);
-    else std::fprintf(stderr, "varnak: %s\n", text.c_str());
+    else platform::printMessage(text);
 }

@@ -23,6 +23,8 @@
 #include "platform/sound.h"
 #include "settings/Settings.h"
 #include "shell/GameState.h"
+#include "shell/HeadlessGame.h"
+#include "shell/Reset.h"
 
 namespace fixtures {
 
@@ -111,15 +113,12 @@ constexpr double ShortPieceSeconds = 0.6;
 class SoundGame {
 public:
     explicit SoundGame(uint8_t mode = SoundSingle) {
-        resetGameState();
+        resetGame();
         settings_.soundMode = mode;
         settings_.soundPanning = 1;
         game.settings = &settings_;
     }
-    ~SoundGame() {
-        closeSound();
-        resetGameState();
-    }
+    ~SoundGame() { resetGame(); }
     Settings& settings() { return settings_; }
 
 private:
@@ -129,18 +128,20 @@ private:
 constexpr uint64_t Rate = 44100;
 constexpr uint64_t Block = 1024;
 
-// The headless platform: silent sound, no audio device.
+// The headless platform: silent sound, no audio device. The game state is
+// SoundGame's.
 class Headless {
 public:
-    Headless() : session_(options()) {}
+    Headless() : game_(setup()) {}
 
 private:
-    static platform::PlatformOptions options() {
-        platform::PlatformOptions o;
-        o.headless = true;
-        return o;
+    static HeadlessSetup setup() {
+        HeadlessSetup s;
+        s.display = HeadlessSetup::Display::None;
+        s.resetGame = false;
+        return s;
     }
-    platform::PlatformSession session_;
+    HeadlessGame game_;
 };
 
 // A real SDL audio device writing 44.1 kHz 16-bit stereo to a file.

@@ -3,13 +3,15 @@
 #include "GameFixture.h"
 #include "audio_input/Input.h"
 #include "platform/virtual_joystick.h"
+#include "shell/Reset.h"
 
+using namespace platform;
 using platform::headless::setKey;
 
-class KeyboardInput : public HeadlessGame {
+class KeyboardInput : public GameTest {
 protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameTest::SetUp();
         openInput();
     }
 };
@@ -20,10 +22,10 @@ TEST_F(KeyboardInput, TheTwoKeyMapsDriveTheirPlayers) {
         int player, control;
         uint16_t bit;
     } cases[] = {
-        {0xC8, 1, 0, 0x0001}, {0xD0, 1, 1, 0x0002}, {0xCB, 1, 2, 0x0004}, {0xCD, 1, 3, 0x0008},
-        {0x2F, 1, 4, 0x0010}, {0x30, 1, 5, 0x0020}, {0x31, 1, 6, 0x0040}, {0x32, 1, 7, 0x0080},
-        {0x11, 2, 0, 0x0001}, {0x1F, 2, 1, 0x0002}, {0x1E, 2, 2, 0x0004}, {0x20, 2, 3, 0x0008},
-        {0x2C, 2, 4, 0x0010}, {0x2D, 2, 5, 0x0020}, {0x2E, 2, 6, 0x0040}, {0x21, 2, 7, 0x0080},
+        {DikUp, 1, 0, 0x0001}, {DikDown, 1, 1, 0x0002}, {DikLeft, 1, 2, 0x0004}, {DikRight, 1, 3, 0x0008},
+        {DikV, 1, 4, 0x0010},  {DikB, 1, 5, 0x0020},    {DikN, 1, 6, 0x0040},    {DikM, 1, 7, 0x0080},
+        {DikW, 2, 0, 0x0001},  {DikS, 2, 1, 0x0002},    {DikA, 2, 2, 0x0004},    {DikD, 2, 3, 0x0008},
+        {DikZ, 2, 4, 0x0010},  {DikX, 2, 5, 0x0020},    {DikC, 2, 6, 0x0040},    {DikF, 2, 7, 0x0080},
     };
     for (const Case& c : cases) {
         setKey(c.scanCode, true);
@@ -39,7 +41,7 @@ TEST_F(KeyboardInput, TheTwoKeyMapsDriveTheirPlayers) {
 }
 
 TEST_F(KeyboardInput, EnterSpaceAndEscapeAreControlsButNotBits) {
-    for (uint8_t key : {KeyEnter, KeySpace}) {
+    for (uint8_t key : {DikReturn, DikSpace}) {
         setKey(key, true);
         EXPECT_EQ(inputButton(12, 1), 1);
         EXPECT_EQ(inputButton(12, 2), 1);
@@ -47,7 +49,7 @@ TEST_F(KeyboardInput, EnterSpaceAndEscapeAreControlsButNotBits) {
         EXPECT_EQ(inputBits(1, 0xFFFF), 0) << "bit 0x1000 is button 9, not Space";
         setKey(key, false);
     }
-    setKey(KeyEscape, true);
+    setKey(DikEscape, true);
     EXPECT_EQ(inputButton(14, 1), 1);
     EXPECT_EQ(inputButton(14, 2), 1);
     EXPECT_EQ(inputBits(2, 0xFFFF), 0);
@@ -56,14 +58,14 @@ TEST_F(KeyboardInput, EnterSpaceAndEscapeAreControlsButNotBits) {
 }
 
 TEST_F(KeyboardInput, MaskZeroReadsNoDevice) {
-    setKey(0xC8, true);
+    setKey(DikUp, true);
     inputButton(0, 2);
-    setKey(0xC8, false);
-    EXPECT_NE(keyState[0xC8], 0);
+    setKey(DikUp, false);
+    EXPECT_NE(keyState[DikUp], 0);
     EXPECT_EQ(inputBits(1, 0), 0);
-    EXPECT_NE(keyState[0xC8], 0) << "the state was not read again";
+    EXPECT_NE(keyState[DikUp], 0) << "the state was not read again";
     inputBits(1, 1);
-    EXPECT_EQ(keyState[0xC8], 0);
+    EXPECT_EQ(keyState[DikUp], 0);
 }
 
 TEST_F(KeyboardInput, ScriptedJoysticksBelongToPlayersInOrder) {
@@ -87,16 +89,16 @@ TEST_F(KeyboardInput, ScriptedJoysticksBelongToPlayersInOrder) {
 class SdlJoystickInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGameState();
+        resetGame();
         platform::PlatformOptions o;
         o.fullscreen = false;
-        ASSERT_TRUE(platform::initPlatform(o)) << platform::platformError();
+        std::string error;
+        ASSERT_TRUE(platform::initPlatform(o, error)) << error;
     }
     void TearDown() override {
-        closeInput();
+        resetGame();
         for (int d : devices) platform::detachVirtualJoystick(d);
         platform::shutdownPlatform();
-        resetGameState();
     }
     int attach() {
         const int d = platform::attachVirtualJoystick();

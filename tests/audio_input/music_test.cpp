@@ -22,12 +22,12 @@ struct Notified {
 class MusicGame {
 public:
     MusicGame() : sound_(SoundSingle) {
-        music = &player_;
+        game.music = &player_;
         TempDir::write("music/test.mid", shortPiece());
     }
     ~MusicGame() {
         stopMusic();
-        music = nullptr;
+        game.music = nullptr;
     }
     MusicPlayer& player() { return player_; }
     Settings& settings() { return sound_.settings(); }

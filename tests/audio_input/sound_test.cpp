@@ -50,8 +50,9 @@ protected:
         ASSERT_EQ(openSound(), 0);
         ASSERT_FALSE(audio.device().silent());
         TempDir::write("sound/0.wav", wav16(44100, tone));
-        b = loadSound("sound\\0.wav");
-        ASSERT_NE(b, nullptr) << lastSoundError();
+        std::string error;
+        b = loadSound("sound\\0.wav", error);
+        ASSERT_NE(b, nullptr) << error;
     }
     void setMode(uint8_t mode) { sound.settings().soundMode = mode; }
 
@@ -255,8 +256,9 @@ TEST(SoundOutput, WaveVariantsLoadAndPlayAtTheirPitch) {
     for (size_t i = 0; i < all.size(); ++i) {
         const std::string name = "sound/v" + std::to_string(i) + ".wav";
         TempDir::write(name, all[i].file);
-        buffers.push_back(loadSound(name.c_str()));
-        ASSERT_NE(buffers.back(), nullptr) << all[i].name << ": " << lastSoundError();
+        std::string error;
+        buffers.push_back(loadSound(name.c_str(), error));
+        ASSERT_NE(buffers.back(), nullptr) << all[i].name << ": " << error;
         EXPECT_NEAR(buffers.back()->frames(), all[i].seconds * Rate, 0.01 * Rate) << all[i].name;
     }
     std::vector<uint32_t> lengths;
@@ -312,16 +314,19 @@ TEST(SoundLoading, MissingOrMalformedFilesGiveNull) {
     ASSERT_EQ(openSound(), 0);
     for (const auto& c : cases) {
         TempDir::write("sound/bad.wav", c.contents);
-        EXPECT_EQ(loadSound("sound\\bad.wav"), nullptr) << c.what;
-        EXPECT_EQ(lastSoundError().rfind("sound\\bad.wav: ", 0), 0u) << c.what << ": " << lastSoundError();
+        std::string error;
+        EXPECT_EQ(loadSound("sound\\bad.wav", error), nullptr) << c.what;
+        EXPECT_EQ(error.rfind("sound\\bad.wav: ", 0), 0u) << c.what << ": " << error;
         if (!c.says.empty()) {
-            EXPECT_NE(lastSoundError().find(c.says), std::string::npos) << c.what << ": " << lastSoundError();
+            EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
         }
     }
-    EXPECT_EQ(loadSound("sound\\missing.wav"), nullptr);
-    EXPECT_NE(lastSoundError().find("sound\\missing.wav"), std::string::npos);
+    std::string error;
+    EXPECT_EQ(loadSound("sound\\missing.wav", error), nullptr);
+    EXPECT_NE(error.find("sound\\missing.wav"), std::string::npos);
     TempDir::write("sound/good.wav", wav16(22050, sine(22050, 200, {440}, 1000)));
-    EXPECT_NE(loadSound("sound\\good.wav"), nullptr) << lastSoundError();
+    error.clear();
+    EXPECT_NE(loadSound("sound\\good.wav", error), nullptr) << error;
 }
 
 TEST(SoundLoading, TableStopsAtTheFirstMissingEffect) {
@@ -334,7 +339,7 @@ TEST(SoundLoading, TableStopsAtTheFirstMissingEffect) {
         if (n != 7 && n != 12) TempDir::write(n == 3 ? "sound/3.WAV" : "sound/" + std::to_string(n) + ".wav", file);
     std::string failed;
     EXPECT_EQ(loadSoundTable(failed), -1);
-    EXPECT_EQ(failed, "sound\\7.wav");
+    EXPECT_EQ(failed.rfind("sound\\7.wav: ", 0), 0u) << failed;
     for (int n = 0; n < 7; ++n) EXPECT_NE(soundTable[n], nullptr) << n;
 
     TempDir::write("sound/7.wav", file);
@@ -373,7 +378,8 @@ TEST(SoundDevice, NoAudioDeviceFallsBackToSilenceAndSaysSoOnce) {
     // The game still loads and "plays" its effects.
     TempDir dir;
     TempDir::write("sound/0.wav", wav16(44100, tone));
-    platform::SoundBuffer* b = loadSound("sound\\0.wav");
-    ASSERT_NE(b, nullptr);
+    std::string error;
+    platform::SoundBuffer* b = loadSound("sound\\0.wav", error);
+    ASSERT_NE(b, nullptr) << error;
     EXPECT_EQ(playSoundAt(b, 10), 1);
 }

@@ -83,7 +83,7 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
          [](const fs::path& d) {
              const fs::path f = d / "sprite/s020.spr";
              std::string error;
-             const SpriteSequence s = decodeSpriteFile(TempDir::read(f.string()), "s020.spr", false, {}, &error);
+             const SpriteSequence s = decodeSpriteFile(TempDir::read(f.string()), "s020.spr", false, {}, error);
              ASSERT_TRUE(s) << error;
              std::vector<Frame16> frames;
              for (uint32_t i = 0; i + 1 < s[0].count; ++i) frames.push_back(expandFrame(s[i]));
@@ -164,7 +164,7 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
          [](const fs::path& d) {
              const fs::path f = d / "sprite/s021.spr";
              std::string error;
-             const SpriteSequence s = decodeSpriteFile(TempDir::read(f.string()), "s021.spr", false, {}, &error);
+             const SpriteSequence s = decodeSpriteFile(TempDir::read(f.string()), "s021.spr", false, {}, error);
              ASSERT_TRUE(s) << error;
              std::vector<Frame16> frames;
              for (uint32_t i = 0; i < s[0].count; ++i) frames.push_back(expandFrame(s[i]));

@@ -38,7 +38,7 @@ TEST(SpriteCodec, FramesSurviveEncodeAndEngineDecode) {
     for (bool is555 : {false, true}) {
         SCOPED_TRACE(is555 ? "5-5-5" : "5-6-5");
         std::string error;
-        const SpriteSequence back = decodeSpriteFile(bytes, "round.spr", is555, {}, &error);
+        const SpriteSequence back = decodeSpriteFile(bytes, "round.spr", is555, {}, error);
         ASSERT_TRUE(back) << error;
         ASSERT_EQ(back[0].count, frames.size());
         for (size_t f = 0; f < frames.size(); ++f) {

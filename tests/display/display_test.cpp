@@ -4,6 +4,7 @@
 #include "GameFixture.h"
 #include "TempDir.h"
 #include "display/Surfaces.h"
+#include "shell/Reset.h"
 
 TEST(RenderPathFlags, EachModeBitAndTheLowestWins) {
     struct Case {
@@ -22,7 +23,7 @@ TEST(RenderPathFlags, EachModeBitAndTheLowestWins) {
         {0x3012, 1, 0, 0, true},   // Blt and Normal
     };
     for (const Case& c : cases) {
-        resetGameState();
+        resetGame();
         setRenderPathFlags(c.flags);
         EXPECT_EQ(game.softwareSprites, c.softwareSprites) << std::hex << c.flags;
         EXPECT_EQ(game.direct3DMode, c.direct3DMode) << std::hex << c.flags;
@@ -31,7 +32,7 @@ TEST(RenderPathFlags, EachModeBitAndTheLowestWins) {
     }
 }
 
-class LayoutTest : public HeadlessGame, public ::testing::WithParamInterface<platform::PixelLayout> {
+class LayoutTest : public GameTest, public ::testing::WithParamInterface<platform::PixelLayout> {
 protected:
     void SetUp() override {}
     bool is555() const { return GetParam() == platform::PixelLayout::Rgb555; }
@@ -65,26 +66,27 @@ TEST_P(LayoutTest, GreenAreasOfA24BitBitmapBlitTransparent) {
     probeDisplayLayout();
     // Left half pure green, right half a near-green that must stay opaque.
     writeBmp24("sprite/Keyed.bmp", 8, 4, [](int x, int) { return x < 4 ? 0x00FF00u : 0x10F010u; });
+    std::string error;
     for (auto load : {loadSurfaceBitmap, loadVideoBitmap}) {
-        auto s = load("SPRITE\\keyed.BMP");
-        ASSERT_TRUE(s);
+        auto s = load("SPRITE\\keyed.BMP", error);
+        ASSERT_TRUE(s) << error;
         game.backBuffer->colorFill(nullptr, 0x1234);
         ASSERT_EQ(game.backBuffer->bltFast(10, 10, s.get(), nullptr, platform::BltFastSrcColorKey), 0);
         EXPECT_EQ(game.backBuffer->pixel(11, 11), 0x1234);
         EXPECT_NE(game.backBuffer->pixel(15, 11), 0x1234);
         EXPECT_NE(game.backBuffer->pixel(15, 11), s->colorKey());
     }
-    EXPECT_FALSE(loadSurfaceBitmap("sprite\\absent.bmp"));
-    EXPECT_NE(lastLoadError().find("absent.bmp"), std::string::npos);
+    EXPECT_FALSE(loadSurfaceBitmap("sprite\\absent.bmp", error));
+    EXPECT_NE(error.find("absent.bmp"), std::string::npos);
     TempDir::write("sprite/broken.bmp", "BM not really");
-    EXPECT_FALSE(loadVideoBitmap("sprite\\broken.bmp"));
+    EXPECT_FALSE(loadVideoBitmap("sprite\\broken.bmp", error));
     stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutTest,
                          ::testing::Values(platform::PixelLayout::Rgb565, platform::PixelLayout::Rgb555));
 
-class DisplayTest : public HeadlessGame {};
+class DisplayTest : public GameTest {};
 
 TEST_F(DisplayTest, FlippingShowsTheBackBufferAndKeepsTheSurfaces) {
     platform::headless::keepFrames(true);

@@ -20,7 +20,7 @@ Channels split(uint16_t p, bool is555) {
 
 }  // namespace
 
-class TransitionTest : public HeadlessGame, public ::testing::WithParamInterface<platform::PixelLayout> {
+class TransitionTest : public GameTest, public ::testing::WithParamInterface<platform::PixelLayout> {
 protected:
     void SetUp() override {
         start(GetParam());
@@ -102,7 +102,7 @@ TEST_P(TransitionTest, FadesEndOnThePictureOrBlackAndAHeldConfirmEndsThemAtOnce)
     ASSERT_EQ(platform::headless::keptFrames().size(), 33u);
     for (uint16_t p : platform::headless::keptFrames().back().pixels) ASSERT_EQ(p, 0);
 
-    for (uint8_t key : {KeyEnter, KeySpace}) {
+    for (uint8_t key : {platform::DikReturn, platform::DikSpace}) {
         platform::headless::clearKeptFrames();
         platform::headless::setKey(key, true);
         fadeIn(from.get());
@@ -112,20 +112,20 @@ TEST_P(TransitionTest, FadesEndOnThePictureOrBlackAndAHeldConfirmEndsThemAtOnce)
                   std::vector<uint16_t>(from->pixels(), from->pixels() + 640 * 480));
     }
     platform::headless::clearKeptFrames();
-    platform::headless::setKey(KeyEnter, true);
+    platform::headless::setKey(platform::DikReturn, true);
     crossFade(from.get(), to.get(), 1);
-    platform::headless::setKey(KeyEnter, false);
+    platform::headless::setKey(platform::DikReturn, false);
     EXPECT_EQ(platform::headless::keptFrames().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, TransitionTest,
                          ::testing::Values(platform::PixelLayout::Rgb565, platform::PixelLayout::Rgb555));
 
-class MosaicTest : public HeadlessGame {};
+class MosaicTest : public GameTest {};
 
 TEST_F(MosaicTest, FrameFifteenHasBlocksOf68WithClippedLastRowAndColumn) {
     std::vector<SurfacePtr> frames;
-    for (auto& f : mosaicFrames) {
+    for (auto& f : game.mosaicFrames) {
         frames.push_back(createWorkSurface(640, 480));
         f = frames.back().get();
     }
@@ -133,7 +133,7 @@ TEST_F(MosaicTest, FrameFifteenHasBlocksOf68WithClippedLastRowAndColumn) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) title->pixels()[y * 640 + x] = uint16_t(y * 640 + x);
     buildMosaicFrames(title.get());
-    const platform::Surface& f = *mosaicFrames[15];
+    const platform::Surface& f = *game.mosaicFrames[15];
     auto source = [](int x, int y) { return uint16_t(y * 640 + x); };
     EXPECT_EQ(f.pixel(0, 0), source(0, 0));
     EXPECT_EQ(f.pixel(67, 67), source(0, 0));
@@ -143,5 +143,5 @@ TEST_F(MosaicTest, FrameFifteenHasBlocksOf68WithClippedLastRowAndColumn) {
     EXPECT_EQ(f.pixel(0, 479), source(0, 476)) << "the last row starts at 476, 4 high";
     EXPECT_EQ(f.pixel(0, 475), source(0, 408));
     EXPECT_EQ(f.pixel(639, 479), source(612, 476));
-    EXPECT_EQ(mosaicFrames[0]->pixel(9, 9), source(8, 8)) << "frame 0 has blocks of 8";
+    EXPECT_EQ(game.mosaicFrames[0]->pixel(9, 9), source(8, 8)) << "frame 0 has blocks of 8";
 }

@@ -443,7 +443,7 @@ TEST_F(EventDispatch, CountDownRunningOutGivesUpThePlayerAndEndsTheGameWhenNoneI
     };
     for (const Case& c : cases) {
         calls.clear();
-        playerCount = c.players;
+        game.playerCount = c.players;
         if (c.profile1) createPlayerProfile(1, 0);
         if (c.profile2) createPlayerProfile(2, 1);
         source_.owner = c.owner;

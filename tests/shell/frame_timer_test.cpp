@@ -1,20 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/headless.h"
-#include "platform/platform.h"
 #include "shell/FrameTimer.h"
+#include "shell/HeadlessGame.h"
 
 using platform::headless::setTime;
 
 class FrameTimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::PlatformOptions o;
-        o.headless = true;
-        ASSERT_TRUE(platform::initPlatform(o));
-        platform::headless::reset();
+        HeadlessSetup setup;
+        setup.display = HeadlessSetup::Display::None;
+        headless_ = std::make_unique<HeadlessGame>(setup);
+        ASSERT_TRUE(headless_->ok()) << headless_->error();
     }
-    void TearDown() override { platform::shutdownPlatform(); }
+    void TearDown() override { headless_.reset(); }
+    std::unique_ptr<HeadlessGame> headless_;
 };
 
 TEST_F(FrameTimerTest, LogicStepNeedsMoreThanTheIntervalAcrossTheClockWrap) {

@@ -18,10 +18,10 @@ namespace {
 
 using platform::headless::currentTime;
 
-class Pacing : public HeadlessGame {
+class Pacing : public GameTest {
 protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
+        GameTest::SetUp();
         openInput();
         game.workSurface = (work_ = createWorkSurface(640, 480)).get();
         a_ = createWorkSurface(640, 480);
@@ -63,7 +63,7 @@ TEST_F(Pacing, TransitionsTakeOneRefreshPerStep) {
 
 TEST_F(Pacing, TheFrameTimerKeepsItsRatesWhilePresentsTakeTheirRefresh) {
     game.active = 1;
-    game.scene = Stage;
+    game.scene = Scene::Stage;
     const struct {
         uint8_t key;  // F1, F2, F3
         int32_t frames;

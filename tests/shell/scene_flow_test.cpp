@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <memory>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
-#include "shell/SceneChange.h"
+#include "shell/HeadlessGame.h"
 #include "shell/SceneFlow.h"
 #include "shell/ScriptedRun.h"
 
@@ -96,14 +97,12 @@ class SceneFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         writeSceneContent();
-        resetGameState();
-        platform::PlatformOptions o;
-        o.headless = true;
-        ASSERT_TRUE(platform::initPlatform(o));
-        platform::headless::reset();
+        HeadlessSetup setup;
+        setup.display = HeadlessSetup::Display::None;
+        headless_ = std::make_unique<HeadlessGame>(setup);
+        ASSERT_TRUE(headless_->ok()) << headless_->error();
         platform::headless::setJoystickCount(2);
         frameTimer = FrameTimer(60, 60, 0, 0, 1);
-        logicStepCount = 0;
         std::string error;
         ASSERT_EQ(createGame(error), 0) << error;
         soundTable[0] = &tone;
@@ -112,10 +111,10 @@ protected:
     void TearDown() override {
         closeInput();
         closeSound();
-        platform::headless::reset();
-        platform::shutdownPlatform();
-        resetGameState();
+        headless_.reset();
     }
+    std::unique_ptr<HeadlessGame> headless_;
+    uint32_t iterationStart_ = 0;
 
     // Holds exactly these keys and runs loop iterations until one more
     // logic step has run; answers the frames presented meanwhile.
@@ -126,7 +125,7 @@ protected:
         const uint64_t target = logicStepCount + 1;
         int exitCode = 0;
         while (running && logicStepCount < target) {
-            platform::headless::advanceTime(HeadlessIterationMs);
+            beginHeadlessIteration(iterationStart_);
             running = messageLoopIteration(exitCode);
         }
         return platform::headless::keptFrames();
@@ -156,10 +155,10 @@ protected:
     // and confirms.
     void chooseShip(bool switchShip) {
         step();  // the entry step
-        while (selectDelay > 0) step();
+        while (game.selectDelay > 0) step();
         if (switchShip) {
             step({Right});
-            while (selectDelay > 0) step();
+            while (game.selectDelay > 0) step();
         }
         step({Enter});
     }
@@ -188,11 +187,14 @@ TEST_F(SceneFlow, TheTitleFadesOutThenShowsMosaicFrames14To0ForFiveStepsEachThen
     EXPECT_EQ(at(first[0], 300, 200), rgb565(0xC08040));
     EXPECT_TRUE(showsColour(first[32], 0, 0));
     EXPECT_GE(platform::headless::currentTime(), 500u) << "the half-second pause after the fade";
-    EXPECT_TRUE(showsSurface(first[33], mosaicFrames[14]));
+    EXPECT_TRUE(showsSurface(first[33], game.mosaicFrames[14]));
     for (int s = 1; s < 75; ++s) {
         const std::vector<Frame>& frames = step();
+        // The iteration after the long entry begins as its last present ends,
+        // less than a frame interval later, so its frame may not be due yet.
+        if (s == 1 && frames.empty()) continue;
         ASSERT_EQ(frames.size(), 1u) << s;
-        EXPECT_TRUE(showsSurface(frames[0], mosaicFrames[14 - s / 5])) << "step " << s;
+        EXPECT_TRUE(showsSurface(frames[0], game.mosaicFrames[14 - s / 5])) << "step " << s;
         EXPECT_EQ(game.titlePhase, 1) << s;
     }
     const std::vector<Frame>& menu = step();
@@ -201,7 +203,7 @@ TEST_F(SceneFlow, TheTitleFadesOutThenShowsMosaicFrames14To0ForFiveStepsEachThen
     EXPECT_TRUE(cursorAt(menu[0], MenuCursorXIdle, 0));
     EXPECT_FALSE(cursorAt(menu[0], MenuCursorXIdle, 1));
     // Mosaic frame 15 has 68-pixel blocks, the last column 28 wide.
-    EXPECT_EQ(mosaicFrames[15]->pixel(639, 479), rgb565(titleColour(612, 476)));
+    EXPECT_EQ(game.mosaicFrames[15]->pixel(639, 479), rgb565(titleColour(612, 476)));
     EXPECT_EQ(tone.plays, 0);
 }
 
@@ -216,10 +218,10 @@ TEST_F(SceneFlow, EnterSkipsTheRevealAndHeldEnterConfirmsOnlyOnceTheRepeatDelayH
     }
     step({Enter});
     EXPECT_EQ(game.titlePhase, 3);
-    EXPECT_EQ(menuCursorX, MenuCursorXConfirmed);
-    EXPECT_EQ(game.scene, Title);
+    EXPECT_EQ(game.menuCursorX, MenuCursorXConfirmed);
+    EXPECT_EQ(game.scene, Scene::Title);
     const std::vector<Frame>& confirmed = step({Enter});
-    EXPECT_EQ(game.scene, SelectOne);
+    EXPECT_EQ(game.scene, Scene::SelectOne);
     EXPECT_EQ(game.sceneFrame, 0);
     EXPECT_TRUE(confirmed.empty()) << "no frame while a new scene waits for its first step";
     EXPECT_EQ(tone.plays, 1);
@@ -263,7 +265,7 @@ TEST_F(SceneFlow, EitherPlayerSkipsTheRevealButOnlyPlayerOneConfirms) {
         for (int j = 0; j < 2; ++j) platform::headless::setJoystickState(j, platform::JoyState{});
     };
     for (const Case& c : cases) {
-        enterScene(Title, 1);
+        enterScene(Scene::Title, true);
         hold(c);
         EXPECT_EQ(game.titlePhase, c.skipsReveal ? 2 : 1) << c.name;
         while (game.titlePhase == 1) step();
@@ -306,18 +308,18 @@ TEST_F(SceneFlow, AReleasedDirectionLetsTheNextPressThroughAndUpWrapsToQuit) {
 
 TEST_F(SceneFlow, TwoPlayerGameWithCharacterOneGivesPlayerTwoCharacterZero) {
     pickEntry(MenuTwoPlayers);
-    ASSERT_EQ(game.scene, SelectTwo);
+    ASSERT_EQ(game.scene, Scene::SelectTwo);
     step();
-    while (selectDelay > 0) step();
+    while (game.selectDelay > 0) step();
     const std::vector<Frame>& switched = step({Right});
-    EXPECT_EQ(shipChoice, 1);
+    EXPECT_EQ(game.shipChoice, 1);
     ASSERT_EQ(switched.size(), 1u);
     EXPECT_TRUE(showsColour(switched[0], rgb565(Sel2Colour))) << "the whole of the second picture";
     EXPECT_EQ(at(switched[0], 600, 5), rgb565(SelectColour)) << "its keyed band";
-    while (selectDelay > 0) step();
+    while (game.selectDelay > 0) step();
     const std::vector<Frame>& loading = step({Enter});
-    EXPECT_EQ(game.scene, Stage) << "the loading step ran in the same tick";
-    EXPECT_EQ(playerCount, 2);
+    EXPECT_EQ(game.scene, Scene::Stage) << "the loading step ran in the same tick";
+    EXPECT_EQ(game.playerCount, 2);
     // The cross-fade to the loading screen (cut short by the held Enter),
     // then the loading screen drawn by the same tick.
     ASSERT_GE(loading.size(), 2u);
@@ -353,11 +355,11 @@ TEST_F(SceneFlow, TwoPlayerGameWithCharacterOneGivesPlayerTwoCharacterZero) {
 TEST_F(SceneFlow, OnePlayerGameClearsPlayerTwosSlotAndHighlightsHalfAShip) {
     createPlayerProfile(1, 1);
     createPlayerProfile(2, 1);  // left from an earlier two-player game
-    playerCount = 2;
+    game.playerCount = 2;
     pickEntry(MenuOnePlayer);
-    ASSERT_EQ(game.scene, SelectOne);
+    ASSERT_EQ(game.scene, Scene::SelectOne);
     step();
-    while (selectDelay > 0) step();
+    while (game.selectDelay > 0) step();
     const std::vector<Frame>& ship0 = step();
     ASSERT_EQ(ship0.size(), 1u);
     EXPECT_EQ(at(ship0[0], 100, 240), rgb565(Sel1Colour));
@@ -368,14 +370,14 @@ TEST_F(SceneFlow, OnePlayerGameClearsPlayerTwosSlotAndHighlightsHalfAShip) {
     EXPECT_EQ(at(ship1[0], 100, 240), rgb565(SelectColour));
     EXPECT_EQ(at(ship1[0], 500, 240), rgb565(Sel2Colour));
     step({Right});
-    EXPECT_EQ(shipChoice, 1) << "a held side does not switch again before the delay has run out";
-    while (selectDelay > 0) step();
+    EXPECT_EQ(game.shipChoice, 1) << "a held side does not switch again before the delay has run out";
+    while (game.selectDelay > 0) step();
     step({Right});
-    EXPECT_EQ(shipChoice, 0);
-    while (selectDelay > 0) step();
+    EXPECT_EQ(game.shipChoice, 0);
+    while (game.selectDelay > 0) step();
     step({V});
-    EXPECT_EQ(game.scene, Stage);
-    EXPECT_EQ(playerCount, 1);
+    EXPECT_EQ(game.scene, Scene::Stage);
+    EXPECT_EQ(game.playerCount, 1);
     ASSERT_NE(playerProfile[0], nullptr);
     EXPECT_EQ(playerProfile[0]->character, 0);
     EXPECT_EQ(playerProfile[0]->mainInterval, 6);
@@ -384,7 +386,7 @@ TEST_F(SceneFlow, OnePlayerGameClearsPlayerTwosSlotAndHighlightsHalfAShip) {
 
 TEST_F(SceneFlow, OptionsCrossFadesInAndControl4ReturnsToTheTitle) {
     pickEntry(MenuOptions);
-    ASSERT_EQ(game.scene, Options);
+    ASSERT_EQ(game.scene, Scene::Options);
     const std::vector<Frame>& entry = step();
     // The cross-fade from the title, two frames of the options picture from
     // the entry and the tick's own.
@@ -392,14 +394,14 @@ TEST_F(SceneFlow, OptionsCrossFadesInAndControl4ReturnsToTheTitle) {
     EXPECT_TRUE(showsSurface(entry[0], game.titleImage));
     for (size_t i = 32; i < entry.size(); ++i) EXPECT_TRUE(showsColour(entry[i], rgb565(OptionColour))) << i;
     steps(5, {Enter});
-    EXPECT_EQ(game.scene, Options) << "only control 4 leaves";
+    EXPECT_EQ(game.scene, Scene::Options) << "only control 4 leaves";
     step({V});
-    EXPECT_EQ(game.scene, Title);
+    EXPECT_EQ(game.scene, Scene::Title);
     const std::vector<Frame>& title = step();
     ASSERT_EQ(title.size(), 33u + 1u);
     EXPECT_TRUE(showsColour(title[0], rgb565(OptionColour), 0)) << "the title fades out the options picture";
     EXPECT_TRUE(showsColour(title[32], 0, 0));
-    EXPECT_TRUE(showsSurface(title[33], mosaicFrames[14]));
+    EXPECT_TRUE(showsSurface(title[33], game.mosaicFrames[14]));
     EXPECT_EQ(game.titlePhase, 1);
     EXPECT_EQ(game.menuCursor, 0);
 }
@@ -407,7 +409,7 @@ TEST_F(SceneFlow, OptionsCrossFadesInAndControl4ReturnsToTheTitle) {
 TEST_F(SceneFlow, TheEndingPlaysItsMusicAndEscapeReturnsToTheTitleWhichFadesItOut) {
     toMenu();
     // As the stage script will: the ending entered between steps.
-    enterScene(Ending, 1);
+    enterScene(Scene::Ending, true);
     const std::vector<Frame>& entry = step();
     EXPECT_TRUE(platform::musicOpen()) << "music\\ending.mid";
     // Nine cross-fade frames at step 4, two presents, then the tick's frame.
@@ -416,9 +418,9 @@ TEST_F(SceneFlow, TheEndingPlaysItsMusicAndEscapeReturnsToTheTitleWhichFadesItOu
     EXPECT_FALSE(showsColour(entry[7], rgb565(ClearColour)));
     for (size_t i = 8; i < entry.size(); ++i) EXPECT_TRUE(showsColour(entry[i], rgb565(ClearColour))) << i;
     steps(5, {Enter, V});
-    EXPECT_EQ(game.scene, Ending);
+    EXPECT_EQ(game.scene, Scene::Ending);
     step({Escape});
-    EXPECT_EQ(game.scene, Title);
+    EXPECT_EQ(game.scene, Scene::Title);
     const std::vector<Frame>& title = step();
     EXPECT_FALSE(platform::musicOpen()) << "the title closes all music";
     ASSERT_EQ(title.size(), 33u + 1u);
@@ -429,7 +431,7 @@ TEST_F(SceneFlow, TheEndingPlaysItsMusicAndEscapeReturnsToTheTitleWhichFadesItOu
 
 TEST_F(SceneFlow, WithoutMusicTheEndingOpensNone) {
     game.settings->musicOn = 0;
-    enterScene(Ending, 1);
+    enterScene(Scene::Ending, true);
     step();
     EXPECT_FALSE(platform::musicOpen());
 }
@@ -440,7 +442,7 @@ TEST_F(SceneFlow, QuitFadesTheMenuToBlackAndEndsTheLoop) {
     step();
     step({Enter});
     const std::vector<Frame>& fade = step();
-    EXPECT_EQ(game.scene, Quit);
+    EXPECT_EQ(game.scene, Scene::Quit);
     EXPECT_FALSE(running);
     ASSERT_EQ(fade.size(), 33u);
     EXPECT_TRUE(cursorAt(fade[0], MenuCursorXConfirmed, 3));
@@ -451,12 +453,12 @@ TEST_F(SceneFlow, TheStageScriptIsClosedWhenTheTitleIsEnteredAgain) {
     TempDir::write("stage1script.txt", "0 0 0\n");
     pickEntry(MenuOnePlayer);
     chooseShip(false);
-    ASSERT_EQ(game.scene, Stage);
-    EXPECT_NE(scriptFile, nullptr);
+    ASSERT_EQ(game.scene, Scene::Stage);
+    EXPECT_NE(game.scriptFile, nullptr);
     game.debugBannerShown = 1;
-    enterScene(Title, 1);
+    enterScene(Scene::Title, true);
     step();
-    EXPECT_EQ(scriptFile, nullptr);
+    EXPECT_EQ(game.scriptFile, nullptr);
     EXPECT_EQ(game.debugBannerShown, 0);
 }
 

@@ -103,10 +103,10 @@ TEST(KeyScript, HoldsKeysAndJoysticksFromTheirStepOn) {
     ASSERT_TRUE(parseKeyScript("# menu\n0\n5 Enter space\n9 joy2:b9 joy1:left V\n", "k", script, error)) << error;
     ASSERT_EQ(script.entries.size(), 3u);
     EXPECT_EQ(script.entries[1].step, 5u);
-    EXPECT_EQ(script.entries[1].keys, (std::vector<uint8_t>{0x1C, 0x39}));
+    EXPECT_EQ(script.entries[1].keys, (std::vector<uint8_t>{platform::DikReturn, platform::DikSpace}));
     EXPECT_EQ(script.entries[2].joysticks[1].rgbButtons[8], 0x80);
     EXPECT_EQ(script.entries[2].joysticks[0].lX, -1000);
-    EXPECT_EQ(script.entries[2].keys, (std::vector<uint8_t>{0x2F}));
+    EXPECT_EQ(script.entries[2].keys, (std::vector<uint8_t>{platform::DikV}));
     EXPECT_EQ(script.joystickCount, 2);
     for (const char* bad : {"x Enter\n", "5 Enter\n3 Space\n", "0 joy3:up\n", "0 joy1:b33\n"}) {
         KeyScript s;
@@ -155,11 +155,11 @@ TEST(DirectionTables, EntriesRoundedInTheGamesOrder) {
     }
 }
 
-class SettingsApply : public HeadlessGame {
+class SettingsApply : public GameTest {
 protected:
     void TearDown() override {
         mmxProbe = hasMmx;
-        HeadlessGame::TearDown();
+        GameTest::TearDown();
     }
 };
 
@@ -184,7 +184,8 @@ TEST_F(SettingsApply, ControllerDefaultsAndTheDirect3DExampleFile) {
     setRenderPathFlags(settings.flags);
     EXPECT_EQ(game.direct3DMode, 1);
     EXPECT_TRUE(!usesDirectDrawDisplay(settings.flags));
-    ASSERT_EQ(createDisplay(), 0);
+    std::string error;
+    ASSERT_EQ(createDisplay(error), 0) << error;
     EXPECT_NE(game.d3dxContext, nullptr);
     settings.apply();
     EXPECT_EQ(settings.soundMode, 2);
@@ -199,7 +200,7 @@ TEST_F(SettingsApply, ControllerDefaultsAndTheDirect3DExampleFile) {
     EXPECT_EQ(fresh.player2Controller, 6);
 }
 
-class FrameTickTest : public HeadlessGame {
+class FrameTickTest : public GameTest {
 protected:
     void SetUp() override {
         start(layout());
@@ -207,7 +208,7 @@ protected:
         frameTimer = FrameTimer(60, 60, 0, 0, 1);
         openInput();
         game.active = 1;
-        game.scene = Stage;
+        game.scene = Scene::Stage;
         platform::headless::keepFrames(true);
     }
     virtual platform::PixelLayout layout() const { return platform::PixelLayout::Rgb565; }
@@ -256,7 +257,7 @@ TEST_F(FrameTickTest, AScenesFramesBeginAfterItsFirstLogicStep) {
 TEST_F(FrameTickTest, EscapeTogglesThePauseOncePerPress) {
     for (int i = 0; i < 3; ++i) tick();
     EXPECT_EQ(game.sceneFrame, 3);
-    platform::headless::setKey(KeyEscape, true);
+    platform::headless::setKey(platform::DikEscape, true);
     inputButton(14, 1);  // the tick reads the buffers the last query left
     tick();
     EXPECT_EQ(game.paused, 1);
@@ -266,9 +267,9 @@ TEST_F(FrameTickTest, EscapeTogglesThePauseOncePerPress) {
     EXPECT_EQ(game.paused, 1) << "holding the key does not toggle again";
     EXPECT_EQ(game.sceneFrame, frozen);
     EXPECT_EQ(platform::headless::keptFrames().size(), framesBefore + 5) << "paused frames are still drawn";
-    platform::headless::setKey(KeyEscape, false);
+    platform::headless::setKey(platform::DikEscape, false);
     tick();
-    platform::headless::setKey(KeyEscape, true);
+    platform::headless::setKey(platform::DikEscape, true);
     tick();
     EXPECT_EQ(game.paused, 0);
 }
@@ -307,13 +308,13 @@ INSTANTIATE_TEST_SUITE_P(BothLayouts, FrameTickFlash,
                          [](const auto& info) { return info.param == platform::PixelLayout::Rgb555 ? "Rgb555" : "Rgb565"; });
 
 TEST_F(FrameTickTest, DrawingRateKeysChangeOnlyTheFrames) {
-    platform::headless::setKey(0x3D, true);  // F3: 15 frames per second
+    platform::headless::setKey(platform::DikF3, true);  // 15 frames per second
     for (int i = 0; i < 60; ++i) tick();
     EXPECT_EQ(game.sceneFrame, 60);
     EXPECT_EQ(game.drawFrame, 15);
     EXPECT_EQ(frameTimer.drawRate, 15u);
-    platform::headless::setKey(0x3D, false);
-    platform::headless::setKey(0x3B, true);  // F1
+    platform::headless::setKey(platform::DikF3, false);
+    platform::headless::setKey(platform::DikF1, true);
     tick();
     EXPECT_EQ(frameTimer.drawRate, 60u);
 }
@@ -321,20 +322,15 @@ TEST_F(FrameTickTest, DrawingRateKeysChangeOnlyTheFrames) {
 TEST(ScriptedGame, ShowsTheLoadingScreenFadingInThenTheTitleAndTheFpsText) {
     TempDir dir;
     writeStartupContent();
-    resetGameState();
-    platform::PlatformOptions o;
-    o.headless = true;
-    ASSERT_TRUE(platform::initPlatform(o));
-    platform::headless::reset();
+    HeadlessSetup setup;
+    setup.display = HeadlessSetup::Display::None;
+    HeadlessGame headless(setup);
+    ASSERT_TRUE(headless.ok()) << headless.error();
     platform::headless::keepFrames(true);
     GameOptions options;
     options.headless = true;
     options.steps = 120;
-    ScriptedRun run;
-    std::string error;
-    ASSERT_TRUE(run.open(options, error)) << error;
-    logicStepCount = 0;
-    EXPECT_EQ(gameMain(&run), 0);
+    EXPECT_EQ(headless.run(options), 0) << headless.error();
     const auto& frames = platform::headless::keptFrames();
     ASSERT_GE(frames.size(), 33u + 33u + 100u);
     auto at = [](const platform::headless::Frame& f, int x, int y) { return f.pixels[size_t(y) * 640 + size_t(x)]; };
@@ -352,8 +348,4 @@ TEST(ScriptedGame, ShowsTheLoadingScreenFadingInThenTheTitleAndTheFpsText) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 64; ++x) white += at(frames.back(), x, y) == 0xFFFF;
     EXPECT_GT(white, 40) << "the FPS text";
-    platform::headless::reset();
-    closeInput();
-    platform::shutdownPlatform();
-    resetGameState();
 }

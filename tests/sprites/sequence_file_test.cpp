@@ -180,8 +180,7 @@ TEST_F(SequenceFile, RefusedRecordsAreReportedAndSkipped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearSpriteTables();
-        for (auto& n : frameCountTable) n = 0;
+        resetSpriteTables();
         EXPECT_EQ(load(head + "\n" + c.records + "\nopen sprite " + path79 + " L 2 L nothing\n#end"), 1);
         EXPECT_TRUE(said(c.message)) << allMessages();
         EXPECT_TRUE(said("sprite\\stage1c.txt") || said("sprite\\gone.spr") || said("cg\\gone.bmp")) << allMessages();

@@ -9,7 +9,8 @@
 namespace {
 
 SpriteSequence decode(const std::string& bytes, bool is555 = false, SpriteTreatment t = {}, std::string* error = nullptr) {
-    return decodeSpriteFile(bytes, "sprite\\test.spr", is555, t, error);
+    std::string ignored;
+    return decodeSpriteFile(bytes, "sprite\\test.spr", is555, t, error ? *error : ignored);
 }
 
 // Draws frame 0 at (0, 0) of a screen and reads back its width x height.
@@ -175,17 +176,17 @@ TEST(SpriteFile, LoadersReadThroughTheGameFileNames) {
     const Grid g = makeGrid(2, 1, 0x0000);
     TempDir::write("sprite/Ship.SPR", spriteFileBytes({fileFrame(g)}));
     std::string error;
-    auto plain = loadSprite("sprite\\ship.spr", false, &error);
+    auto plain = loadSprite("sprite\\ship.spr", false, error);
     ASSERT_TRUE(plain) << error;
-    auto filled = loadSpriteColoured("sprite\\ship.spr", false, 0xF800, TreatFill);
+    auto filled = loadSpriteColoured("sprite\\ship.spr", false, 0xF800, TreatFill, error);
     ASSERT_TRUE(filled);
     EXPECT_EQ(filled[0].runs[2], 0xF800);
-    auto tinted = loadSpriteColoured("sprite\\ship.spr", false, 0xFFFF, TreatTint);
+    auto tinted = loadSpriteColoured("sprite\\ship.spr", false, 0xFFFF, TreatTint, error);
     EXPECT_EQ(tinted[0].runs[2], 0x7BEF);
     // The level arrives reduced modulo 65536: -1 acts as a level above 32.
-    auto alpha = loadSpriteAlpha("sprite\\ship.spr", false, 0x001F, -1, TreatAlpha);
+    auto alpha = loadSpriteAlpha("sprite\\ship.spr", false, 0x001F, -1, TreatAlpha, error);
     EXPECT_EQ(alpha[0].runs[2], 0x001F);
-    EXPECT_FALSE(loadSprite("sprite\\missing.spr", false, &error));
+    EXPECT_FALSE(loadSprite("sprite\\missing.spr", false, error));
     EXPECT_NE(error.find("sprite\\missing.spr: cannot be opened"), std::string::npos) << error;
 }
 

@@ -13,8 +13,9 @@ protected:
     void loadSequence(const std::vector<Grid>& grids, bool withDerived = false, uint16_t derivedColour = 0) {
         std::vector<FileFrame> frames;
         for (const Grid& g : grids) frames.push_back(fileFrame(g));
-        auto seq = decodeSpriteFile(spriteFileBytes(frames), "test.spr", settings_.is555, {});
-        ASSERT_TRUE(seq);
+        std::string error;
+        auto seq = decodeSpriteFile(spriteFileBytes(frames), "test.spr", settings_.is555, {}, error);
+        ASSERT_TRUE(seq) << error;
         if (withDerived)
             for (size_t i = 0; i < grids.size(); ++i) deriveFrame(seq[i], TreatFill, derivedColour, 0, settings_.is555);
         storeSequence(0, std::move(seq));

@@ -45,9 +45,8 @@ bool parseInt(const std::string& text, int& value) {
 
 BitmapData readBitmapFile(const std::string& path) {
     BitmapData out;
-    const std::unique_ptr<platform::Bitmap> bmp = platform::loadBitmapFile(path);
+    const std::unique_ptr<platform::Bitmap> bmp = platform::loadBitmapFile(path, out.error);
     if (!bmp) {
-        out.error = platform::lastBitmapError();
         if (out.error.empty()) out.error = "cannot be loaded";
         return out;
     }

@@ -2,9 +2,6 @@
 
 #include <regex>
 
-#include "display/Display.h"
-#include "platform/platform.h"
-#include "shell/GameState.h"
 #include "sprites/Blitters.h"
 #include "sprites/TokenReader.h"
 
@@ -19,42 +16,23 @@ const std::vector<EngineMode>& engineModes() {
     return modes;
 }
 
-EngineSession::EngineSession(const std::filesystem::path& folder, const EngineMode& mode) {
-    clearSpriteTables();
-    resetGameState();
-    platform::PlatformOptions options;
-    options.headless = true;
-    options.layout = mode.is555 ? platform::PixelLayout::Rgb555 : platform::PixelLayout::Rgb565;
-    if (!platform::initPlatform(options)) {
-        error_ = "the headless platform does not start: " + platform::platformError();
-        return;
-    }
-    platformStarted_ = true;
-    settings_.flags = mode.flags;
-    game.settings = &settings_;
-    setRenderPathFlags(mode.flags);
-    if (createDisplay() != 0) {
-        error_ = std::string("the display does not start: ") + displayError();
-        return;
-    }
-    settings_.apply();
-    if (bool(settings_.is555) != mode.is555) {
-        error_ = "the display did not come up in the asked layout";
-        return;
-    }
-    std::error_code ec;
-    previousDir_ = std::filesystem::current_path(ec);
-    std::filesystem::current_path(folder, ec);
-    if (ec) error_ = folder.string() + ": cannot change into it (" + ec.message() + ")";
+namespace {
+
+HeadlessSetup setupFor(const std::filesystem::path& folder, const EngineMode& mode) {
+    HeadlessSetup setup;
+    setup.layout = mode.is555 ? platform::PixelLayout::Rgb555 : platform::PixelLayout::Rgb565;
+    setup.flags = mode.flags;
+    setup.applySettings = true;
+    setup.folder = folder;
+    return setup;
 }
 
-EngineSession::~EngineSession() {
-    clearSpriteTables();
-    for (int32_t& n : frameCountTable) n = 0;
-    resetGameState();
-    if (platformStarted_) platform::shutdownPlatform();
-    std::error_code ec;
-    if (!previousDir_.empty()) std::filesystem::current_path(previousDir_, ec);
+}  // namespace
+
+EngineSession::EngineSession(const std::filesystem::path& folder, const EngineMode& mode)
+    : game_(setupFor(folder, mode)) {
+    error_ = game_.error();
+    if (ok() && bool(game_.settings().is555) != mode.is555) error_ = "the display did not come up in the asked layout";
 }
 
 Frame16 expandFrame(const SpriteFrame& frame) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/Settings.h"
+#include "shell/HeadlessGame.h"
 #include "sprites/SpriteFrame.h"
 
 namespace content {
@@ -32,7 +32,6 @@ const std::vector<EngineMode>& engineModes();
 class EngineSession {
 public:
     EngineSession(const std::filesystem::path& folder, const EngineMode& mode);
-    ~EngineSession();
     EngineSession(const EngineSession&) = delete;
     EngineSession& operator=(const EngineSession&) = delete;
 
@@ -40,9 +39,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    Settings settings_;
-    std::filesystem::path previousDir_;
-    bool platformStarted_ = false;
+    HeadlessGame game_;
     std::string error_;
 };
 

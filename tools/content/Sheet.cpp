@@ -152,7 +152,7 @@ std::string writeContactSheet(const std::string& spriteFile, const std::string& 
         std::ostringstream bytes;
         bytes << in.rdbuf();
         std::string error;
-        const SpriteSequence sequence = decodeSpriteFile(bytes.str(), spriteFile, false, {}, &error);
+        const SpriteSequence sequence = decodeSpriteFile(bytes.str(), spriteFile, false, {}, error);
         if (!sequence) return error;
         for (uint32_t f = 0; f < sequence[0].count; ++f) frames.push_back(expandFrame(sequence[f]));
     }

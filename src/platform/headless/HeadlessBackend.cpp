@@ -54,7 +54,7 @@ public:
     }
     void pumpEvents() override {}
     void waitEvents() override { ++state().now; }
-    bool openWindow() override {
+    bool openWindow(std::string&) override {
         // A headless game is active from the start, as a shown window is.
         postMessage({MessageType::ActivateApp, 1, 0});
         return true;

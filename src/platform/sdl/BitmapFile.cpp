@@ -7,28 +7,22 @@
 
 namespace platform {
 
-namespace {
-std::string bitmapError;
-}
-
-std::string lastBitmapError() { return bitmapError; }
-
-std::unique_ptr<Bitmap> loadBitmapFile(const std::string& gameName) {
+std::unique_ptr<Bitmap> loadBitmapFile(const std::string& gameName, std::string& error) {
     const std::string path = resolvePath(gameName);
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
-        bitmapError = path + ": cannot open";
+        error = path + ": cannot open";
         return nullptr;
     }
     // SDL_LoadBMP_RW closes the file, whatever it answers.
     const sdl::SurfacePtr loaded(SDL_LoadBMP_RW(file, 1));
     if (!loaded) {
-        bitmapError = path + ": " + SDL_GetError();
+        error = path + ": " + SDL_GetError();
         return nullptr;
     }
     const sdl::SurfacePtr rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_XRGB8888, 0));
     if (!rgb) {
-        bitmapError = path + ": " + SDL_GetError();
+        error = path + ": " + SDL_GetError();
         return nullptr;
     }
     auto bitmap = std::make_unique<Bitmap>(rgb->w, rgb->h);

@@ -19,8 +19,6 @@
 
 namespace platform {
 
-void setPlatformError(const std::string& message);
-
 namespace {
 
 class SdlBackend final : public Backend {
@@ -31,12 +29,12 @@ public:
         SDL_QuitSubSystem(subsystems);
     }
 
-    bool start() {
+    bool start(std::string& error) {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         // The platform layer handles SIGINT and SIGTERM itself, in both backends.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(subsystems) != 0) {
-            setPlatformError(std::string("SDL could not start: ") + SDL_GetError());
+            error = std::string("SDL could not start: ") + SDL_GetError();
             return false;
         }
         return true;
@@ -56,7 +54,7 @@ public:
         if (SDL_WaitEventTimeout(&e, 10)) handle(e);
     }
 
-    bool openWindow() override {
+    bool openWindow(std::string& error) override {
         if (window_) return true;
         const PlatformOptions& o = platformOptions();
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -66,7 +64,7 @@ public:
         window_.reset(
             SDL_CreateWindow(o.windowTitle.c_str(), chosen_.x, chosen_.y, chosen_.width, chosen_.height, flags));
         if (!window_) {
-            setPlatformError(std::string("cannot create the window: ") + SDL_GetError());
+            error = std::string("cannot create the window: ") + SDL_GetError();
             return false;
         }
         SDL_SetWindowMinimumSize(window_.get(), ScreenWidth / 2, ScreenHeight / 2);
@@ -173,9 +171,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> makeSdlBackend() {
+std::unique_ptr<Backend> makeSdlBackend(std::string& error) {
     auto b = std::make_unique<SdlBackend>();
-    if (!b->start()) return nullptr;
+    if (!b->start(error)) return nullptr;
     return b;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "platform/message.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/window.h"
 
@@ -79,7 +80,7 @@ bool soundFontReady() {
             state = 1;
             return true;
         }
-    std::fprintf(stderr, "varnak: no General MIDI soundfont (looked for %s); music is silent\n", SoundFonts[0]);
+    printMessage(std::string("no General MIDI soundfont (looked for ") + SoundFonts[0] + "); music is silent");
     state = -1;
     return false;
 }
@@ -104,7 +105,8 @@ bool loadMusic(const std::vector<uint8_t>& bytes, double seconds) {
     current = Mix_LoadMUSType_RW(rw, MUS_MID, 1);
     if (!current) {
         static bool told = false;
-        if (!told) std::fprintf(stderr, "varnak: the MIDI sequencer cannot play (%s); music is silent\n", Mix_GetError());
+        if (!told)
+            printMessage(std::string("the MIDI sequencer cannot play (") + Mix_GetError() + "); music is silent");
         told = true;
         return false;
     }

@@ -1,0 +1,28 @@
+#include "shell/Reset.h"
+
+#include "audio_input/Input.h"
+#include "audio_input/Sound.h"
+#include "display/Display.h"
+#include "objects/GameObject.h"
+#include "objects/PlayerProfile.h"
+#include "objects/Random.h"
+#include "shell/Entry.h"
+#include "shell/FrameTick.h"
+#include "shell/FrameTimer.h"
+#include "shell/GameState.h"
+#include "sprites/SpriteFrame.h"
+
+void resetGame() {
+    // Owners first, while the game's pointers still name what they own.
+    resetFrameTick();
+    clearObjectLists();
+    deletePlayerProfiles();
+    varnak::resetRand();
+    resetInput();
+    closeSound();
+    resetSpriteTables();
+    releaseStartupObjects();
+    releaseDisplay();
+    resetFrameTimer();
+    resetGameState();
+}
