@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 
@@ -95,9 +97,11 @@ bool parseKeyScript(const std::string& text, const std::string& fileName, KeyScr
             return false;
         };
         char* end = nullptr;
+        errno = 0;
         const unsigned long long step = std::strtoull(first.c_str(), &end, 10);
         if (*end || !std::isdigit(static_cast<unsigned char>(first[0])))
             return fail("a line starts with the logic step number, not \"" + first + "\"");
+        if (errno == ERANGE) return fail("the logic step " + first + " is larger than " + std::to_string(UINT64_MAX));
         if (!script.entries.empty() && step < lastStep) return fail("steps must not go backwards");
         HeldControls held;
         held.step = step;

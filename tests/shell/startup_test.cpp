@@ -80,6 +80,7 @@ TEST(StartUp, BadCommandLinesAndKeyFilesAreRefused) {
     TempDir dir;
     writeStartupContent();
     TempDir::write("bad.keys", "0 Enter\n10 Bogus\n");
+    TempDir::write("far.keys", "18446744073709551616 Enter\n");
     struct Case {
         const char* arguments;
         const char* message;
@@ -89,6 +90,7 @@ TEST(StartUp, BadCommandLinesAndKeyFilesAreRefused) {
         {"--frobnicate", "unknown option --frobnicate"},
         {"--headless --keys missing.keys", "missing.keys: cannot open"},
         {"--headless --keys bad.keys", "bad.keys:2: unknown key \"Bogus\""},
+        {"--headless --keys far.keys", "far.keys:1: the logic step 18446744073709551616 is larger than"},
     };
     for (const Case& c : cases) {
         const RunResult r = runGame(c.arguments);
@@ -111,6 +113,15 @@ TEST(KeyScript, HoldsKeysAndJoysticksFromTheirStepOn) {
     for (const char* bad : {"x Enter\n", "5 Enter\n3 Space\n", "0 joy3:up\n", "0 joy1:b33\n"}) {
         KeyScript s;
         EXPECT_FALSE(parseKeyScript(bad, "k", s, error)) << bad;
+    }
+    KeyScript largest;
+    EXPECT_TRUE(parseKeyScript("18446744073709551615 Enter\n", "k", largest, error)) << error;
+    EXPECT_EQ(largest.entries.at(0).step, UINT64_MAX);
+    for (const char* beyond : {"18446744073709551616 Enter\n", "0\n99999999999999999999999999 Space\n"}) {
+        KeyScript s;
+        error.clear();
+        EXPECT_FALSE(parseKeyScript(beyond, "k", s, error)) << beyond;
+        EXPECT_EQ(error.rfind(std::string("k:") + (beyond[0] == '0' ? "2" : "1") + ": the logic step ", 0), 0u) << error;
     }
 }
 
