@@ -21,10 +21,10 @@ enum : uint16_t {
 };
 
 constexpr uint16_t DefaultFlags = 0x1022;
-// The file as the game reads it; the tool names it "Rigset.cfg", which the
-// case-insensitive name mapping makes the same file.
+// The file's name for both programs: one name, so that the case-insensitive
+// name mapping gives both the same file even where "Rigset.cfg" and
+// "rigset.cfg" both exist.
 constexpr const char* SettingsFileName = "rigset.cfg";
-constexpr const char* ToolSettingsFileName = "Rigset.cfg";
 
 class Settings {
 public:

@@ -45,12 +45,16 @@ void setDigitRects() {
 
 }  // namespace
 
+StartupFiles startupFiles;
+
 int createGame(std::string& error) {
-    logFile = platform::openFile("log.txt", "w");
+    logFile = platform::openFile(startupFiles.log, "w");
 
     settingsObject = std::make_unique<Settings>();
     game.settings = settingsObject.get();
-    game.settings->read(SettingsFileName);
+    std::string settingsProblem;
+    game.settings->read(startupFiles.settings, settingsProblem);
+    if (!settingsProblem.empty()) std::fprintf(stderr, "varnak: %s\n", settingsProblem.c_str());
     game.settings->soundPanning = 1;
 
     setRenderPathFlags(game.settings->flags);

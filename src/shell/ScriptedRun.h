@@ -35,6 +35,8 @@ public:
     ~ScriptedRun() override;
     void beforeIteration() override;
     bool afterIteration() override;
+    // True when a frame could not be captured (the run ended there).
+    bool captureFailed() const { return captureFailed_; }
 
 private:
     void applyHeld();
@@ -45,6 +47,7 @@ private:
     size_t nextEntry_ = 0;
     uint64_t tracedSteps_ = 0;
     std::FILE* trace_ = nullptr;
+    bool captureFailed_ = false;
 };
 
 // Loop time per iteration of a headless run: one logic step at 60 per second.

@@ -1,7 +1,13 @@
 // The varnak program.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/platform.h"
+#include "settings/GameFolders.h"
 #include "shell/Entry.h"
 #include "shell/GameOptions.h"
 #include "shell/ScriptedRun.h"
@@ -17,6 +23,28 @@ int main(int argc, char** argv) {
         std::fputs(gameUsage(), stdout);
         return 0;
     }
+
+    // The game opens its content by relative names ("cg\\title.bmp"), so it
+    // runs in its content folder; files named on the command line are
+    // taken from where the player started it.
+    const GameFolders where = findGameFolders();
+    if (where.contentFolder.empty()) {
+        std::fprintf(stderr, "varnak: cannot find the game's content (the folder cg/ and the rest) in %s\n",
+                     listFolders(where.tried).c_str());
+        return 1;
+    }
+    for (std::string* file : {&options.keysFile, &options.captureDir, &options.traceFile})
+        if (!file->empty()) *file = std::filesystem::absolute(*file).string();
+    if (::chdir(where.contentFolder.c_str()) != 0) {
+        std::fprintf(stderr, "varnak: cannot enter the content folder %s (%s)\n", where.contentFolder.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    makeFolderFor(where.settingsFile);
+    makeFolderFor(where.logFile);
+    startupFiles.settings = where.settingsFile;
+    startupFiles.log = where.logFile;
+
     platform::PlatformOptions po;
     po.headless = options.headless;
     po.fullscreen = options.fullscreen;
@@ -31,5 +59,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnak: %s\n", error.c_str());
         return 2;
     }
-    return gameMain(&run);
+    const int status = gameMain(&run);
+    return status != 0 ? status : run.captureFailed() ? 1 : 0;
 }

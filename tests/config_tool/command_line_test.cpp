@@ -47,7 +47,7 @@ TEST(RigsetCommandLine, PrintShowsTheDialogTexts) {
 TEST(RigsetCommandLine, PrintOnAMissingFileWritesTheDefaultFile) {
     TempDir dir;
     EXPECT_EQ(rigset({"--print"}).status, ExitOk);
-    EXPECT_EQ(TempDir::read("Rigset.cfg"), "4130 1 1 0 0 ");
+    EXPECT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 0 0 ");
 }
 
 TEST(RigsetCommandLine, Set) {
@@ -128,18 +128,18 @@ TEST(RigsetProgram, WithoutADisplayPointsToTheOptions) {
     EXPECT_NE(run.out.find("rigset --set"), std::string::npos) << run.out;
 }
 
-// Whichever program makes the file, the other one finds it under its own
-// name, and the game leaves an existing file alone.
+// Whichever program makes the file, the other one finds it, and the game
+// leaves an existing file alone.
 TEST(RigsetProgram, SettingsRoundTripWithTheGame) {
     {
         TempDir dir;
         writeStartupContent();
         ASSERT_EQ(runProgram(Rigset + " --set 'render=Use Direct3D' 'sound=Multiple Sound Output'").status, 0);
-        ASSERT_EQ(TempDir::read("Rigset.cfg"), "32802 2 1 1 6 ");
+        ASSERT_EQ(TempDir::read("rigset.cfg"), "32802 2 1 1 6 ");
         const Result game = runProgram(Varnak);
         EXPECT_EQ(game.status, 0) << game.out;
-        EXPECT_EQ(TempDir::read("Rigset.cfg"), "32802 2 1 1 6 ");
-        EXPECT_FALSE(std::filesystem::exists("rigset.cfg"));
+        EXPECT_EQ(TempDir::read("rigset.cfg"), "32802 2 1 1 6 ");
+        EXPECT_FALSE(std::filesystem::exists("Rigset.cfg"));
     }
     {
         TempDir dir;
