@@ -151,3 +151,13 @@ TEST_F(RigsetDialog, AboutBoxFromTheWindowMenu) {
               0);
     EXPECT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 0 0 ");
 }
+
+// A settings file that cannot be read: the dialog says so in a message box
+// first, shows the defaults, and leaving it writes nothing.
+TEST_F(RigsetDialog, AnUnreadableFileIsReportedAndLeftAlone) {
+    TempDir dir;
+    std::filesystem::create_directory("rigset.cfg");
+    EXPECT_EQ(runDialog({"wait:Rigset", "shot:" + screenshot("rigset-unreadable.png"), "Return", Dialog, "Escape"}), 0);
+    EXPECT_TRUE(std::filesystem::is_directory("rigset.cfg"));
+    EXPECT_FALSE(std::filesystem::exists("Rigset.cfg"));
+}
