@@ -81,6 +81,9 @@ void closeInput() {
         joystickDevices[i].reset();
         game.joystick[i] = nullptr;
     }
+    // A later openInput counts from zero again, so the first joystick it
+    // finds is player 1's.
+    game.joystickCount = 0;
     game.directInput = nullptr;
 }
 

@@ -24,8 +24,10 @@ void printHelp(std::ostream& out) {
            "       rigset --set CHOICE...       change choices and write the file\n"
            "       rigset --help                show this text\n"
            "\n"
-           "Rigset edits Rigset.cfg in the current directory: run it in the game's\n"
-           "content directory, where varnak reads the same file.\n"
+           "Rigset edits the settings file that varnak reads: rigset.cfg beside the\n"
+           "game's content (the current folder when it holds the content, else game/\n"
+           "beside the program, else the installed data folder), or, when that folder\n"
+           "is not writable, $XDG_CONFIG_HOME/varnak/rigset.cfg (~/.config/varnak).\n"
            "\n"
            "A CHOICE is NAME=TEXT, with a text of the dialog (upper or lower case;\n"
            "quote texts with blanks), or DEFAULT for the defaults of the DEFAULT\n"
@@ -82,13 +84,20 @@ bool applyChoice(const std::string& arg, HardwareConfig& config, DialogChoices& 
     return false;
 }
 
-int setChoices(std::span<const std::string> choiceArgs, std::ostream& out, std::ostream& err) {
+int setChoices(std::span<const std::string> choiceArgs, std::ostream& out, std::ostream& err,
+               const std::string& settingsFile) {
     if (choiceArgs.empty()) {
         err << "rigset: --set needs at least one NAME=TEXT (see rigset --help)\n";
         return ExitUsage;
     }
-    HardwareConfig config;
+    HardwareConfig config(settingsFile);
     config.open();
+    // The other fields would silently become defaults: change nothing
+    // until the file can be read again.
+    if (!config.readProblem().empty()) {
+        err << "rigset: " << config.readProblem() << '\n';
+        return ExitRefused;
+    }
     DialogChoices choices = config.choices();
     for (const std::string& arg : choiceArgs)
         if (!applyChoice(arg, config, choices, err)) return ExitUsage;
@@ -99,7 +108,7 @@ int setChoices(std::span<const std::string> choiceArgs, std::ostream& out, std::
         return ExitRefused;
     }
     if (!outcome.written) {
-        err << "rigset: cannot write " << config.fileName() << " in the current directory\n";
+        err << "rigset: cannot write " << config.fileName() << '\n';
         return ExitRefused;
     }
     printChoices(config.choices(), out);
@@ -108,19 +117,21 @@ int setChoices(std::span<const std::string> choiceArgs, std::ostream& out, std::
 
 }  // namespace
 
-int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                   const std::string& settingsFile) {
     const std::string& option = args.front();
     if (option == "--help" || option == "-h") {
         printHelp(out);
         return ExitOk;
     }
     if (option == "--print" && args.size() == 1) {
-        HardwareConfig config;
+        HardwareConfig config(settingsFile);
         config.open();
+        if (!config.readProblem().empty()) err << "rigset: " << config.readProblem() << '\n';
         printChoices(config.choices(), out);
         return ExitOk;
     }
-    if (option == "--set") return setChoices(args.subspan(1), out, err);
+    if (option == "--set") return setChoices(args.subspan(1), out, err, settingsFile);
     err << "rigset: unknown option or extra arguments: '" << option << (args.size() > 1 ? "' ..." : "'")
         << " (see rigset --help)\n";
     return ExitUsage;

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "settings/Settings.h"
+
 // Exit statuses of rigset.
 enum : int {
     ExitOk = 0,
@@ -13,9 +15,11 @@ enum : int {
     ExitUsage = 2,
 };
 
-// Runs the options (there is at least one) against the settings file in
-// the working directory. Answers the exit status.
-int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// Runs the options (there is at least one) against the settings file at
+// settingsFile (the program passes the one the game reads). Answers the
+// exit status.
+int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                   const std::string& settingsFile = SettingsFileName);
 
 // What rigset says when it was started without options and cannot open
 // its dialog; why names the reason.

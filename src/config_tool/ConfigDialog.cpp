@@ -211,6 +211,9 @@ int runConfigDialog(HardwareConfig& config) {
     gtk_window_set_default_icon_name(IconName);
     ConfigDialog view;
     view.show(config.choices());
+    if (!config.readProblem().empty())
+        showMessage(GTK_WINDOW(view.dialog()), GTK_MESSAGE_WARNING, "Rigset", "The settings file cannot be read.",
+                    config.readProblem().c_str());
     for (;;) {
         const int response = gtk_dialog_run(view.dialog());
         if (response == ResponseDefault) {
@@ -229,7 +232,7 @@ int runConfigDialog(HardwareConfig& config) {
         }
         view.show(shown);
         if (!outcome.written) {
-            std::cerr << "rigset: cannot write " << config.fileName() << " in the current directory\n";
+            std::cerr << "rigset: cannot write " << config.fileName() << '\n';
             return ExitRefused;
         }
         return ExitOk;

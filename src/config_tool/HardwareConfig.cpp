@@ -1,7 +1,7 @@
 #include "config_tool/HardwareConfig.h"
 
 void HardwareConfig::open() {
-    settings_.read(fileName_);
+    settings_.read(fileName_, readProblem_);
     choices_ = choicesFromSettings(settings_);
 }
 

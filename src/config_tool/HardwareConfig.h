@@ -10,10 +10,11 @@
 
 class HardwareConfig {
 public:
-    explicit HardwareConfig(std::string fileName = ToolSettingsFileName) : fileName_(std::move(fileName)) {}
+    explicit HardwareConfig(std::string fileName = SettingsFileName) : fileName_(std::move(fileName)) {}
 
     // Reads the file (a missing one gives the defaults and is written at
-    // once) and fills the choices from it.
+    // once) and fills the choices from it. A file that cannot be read gives
+    // the defaults and readProblem() says why.
     void open();
     // "DEFAULT": the default settings in memory only.
     void restoreDefaults();
@@ -30,9 +31,12 @@ public:
     const DialogChoices& choices() const { return choices_; }
     const Settings& settings() const { return settings_; }
     const std::string& fileName() const { return fileName_; }
+    // One line when the file exists but could not be read; else empty.
+    const std::string& readProblem() const { return readProblem_; }
 
 private:
     std::string fileName_;
+    std::string readProblem_;
     Settings settings_;
     DialogChoices choices_;
 };

@@ -7,6 +7,7 @@
 
 #include "config_tool/CommandLine.h"
 #include "config_tool/HardwareConfig.h"
+#include "settings/GameFolders.h"
 
 #ifdef RIGSET_GUI
 #include <gtk/gtk.h>
@@ -16,6 +17,18 @@
 
 namespace {
 
+// The settings file the game reads, from the same folder rule.
+std::string settingsFile() {
+    const GameFolders where = findGameFolders();
+    if (where.contentFolder.empty()) {
+        std::cerr << "rigset: no content folder found in " << listFolders(where.tried)
+                  << "; editing rigset.cfg in the current folder\n";
+        return SettingsFileName;
+    }
+    makeFolderFor(where.settingsFile);
+    return where.settingsFile;
+}
+
 int openDialog(int argc, char** argv) {
 #ifdef RIGSET_GUI
     if (!gtk_init_check(&argc, &argv)) {
@@ -24,7 +37,7 @@ int openDialog(int argc, char** argv) {
                                                       : std::string("no display (DISPLAY is not set)"));
         return ExitRefused;
     }
-    HardwareConfig config;
+    HardwareConfig config(settingsFile());
     config.open();
     return runConfigDialog(config);
 #else
@@ -40,5 +53,6 @@ int openDialog(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc <= 1) return openDialog(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return runCommandLine(args, std::cout, std::cerr);
+    if (args.front() == "--help" || args.front() == "-h") return runCommandLine(args, std::cout, std::cerr);
+    return runCommandLine(args, std::cout, std::cerr, settingsFile());
 }

@@ -23,20 +23,22 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// The entry of dir whose name equals name ignoring case, or name itself.
+// The entry of dir that name stands for: the exact name when it exists,
+// else, of the entries equal to it ignoring case, the first in byte order
+// (directory order changes when a file is replaced, so it cannot decide),
+// else name itself. Both programs and every read and write go through
+// here, so they all reach the same file.
 std::string matchComponent(const std::string& dir, const std::string& name) {
     if (exists(join(dir, name))) return name;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return name;
-    std::string found = name;
+    std::string found;
     while (const dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0 && (found.empty() || std::strcmp(e->d_name, found.c_str()) < 0))
             found = e->d_name;
-            break;
-        }
     }
     ::closedir(d);
-    return found;
+    return found.empty() ? name : found;
 }
 
 }  // namespace

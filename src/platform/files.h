@@ -12,8 +12,9 @@ namespace platform {
 
 // Maps a game file name to a path of this file system: backslashes become
 // '/', and each component that does not exist under its exact name is
-// matched case-insensitively. A missing component keeps the name given, so
-// new files are created under that name.
+// matched case-insensitively; when several entries match, the first in byte
+// order wins, so the same name always reaches the same file. A missing
+// component keeps the name given, so new files are created under that name.
 std::string resolvePath(std::string_view gameName);
 
 // fopen through resolvePath.

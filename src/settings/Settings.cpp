@@ -1,6 +1,12 @@
 #include "settings/Settings.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/cpu.h"
 #include "platform/files.h"
@@ -13,23 +19,87 @@ void Settings::setDefaults() {
     player2Controller = 0;
 }
 
+namespace {
+
+// One number as "%d" reads it: white space, an optional sign, digits. A
+// number outside the range of int counts as unreadable, like a word.
+// Answers false, having consumed what fscanf would, when there is none.
+bool readNumber(std::FILE* f, int32_t& out) {
+    int c;
+    do c = std::getc(f);
+    while (c != EOF && std::isspace(c));
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = std::getc(f);
+    }
+    if (c == EOF || !std::isdigit(c)) {
+        if (c != EOF) std::ungetc(c, f);
+        return false;
+    }
+    // Magnitude up to 2^31, so that INT_MIN fits; further digits still
+    // belong to the number and are consumed.
+    constexpr int64_t limit = int64_t(INT32_MAX) + 1;
+    int64_t magnitude = 0;
+    bool tooLarge = false;
+    for (; c != EOF && std::isdigit(c); c = std::getc(f)) {
+        if (!tooLarge) magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > limit) tooLarge = true;
+    }
+    if (c != EOF) std::ungetc(c, f);
+    if (tooLarge || (!negative && magnitude == limit)) return false;
+    out = int32_t(negative ? -magnitude : magnitude);
+    return true;
+}
+
+}  // namespace
+
 int Settings::read(const std::string& path) {
-    std::FILE* f = platform::openFile(path, "r");
-    if (!f) {
+    std::string problem;
+    return read(path, problem);
+}
+
+int Settings::read(const std::string& path, std::string& problem) {
+    problem.clear();
+    auto unreadable = [&](const std::string& file, int error) {
+        const char* why = error == ENOENT ? "a link to nothing" : std::strerror(error);
+        problem = "cannot read the settings file " + file + " (" + why +
+                  "); using the default settings and leaving the file as it is";
+        setDefaults();
+        return 1;
+    };
+    const std::string resolved = platform::resolvePath(path);
+    std::FILE* f = std::fopen(resolved.c_str(), "r");
+    const int openError = errno;
+    // Only a name with nothing behind it is missing; a dangling link, for
+    // one, is the user's and is not replaced.
+    struct stat entry;
+    if (!f && openError == ENOENT && ::lstat(resolved.c_str(), &entry) != 0) {
         setDefaults();
         write(path);
         return 1;
     }
+    // Present but not readable: the file stays as it is, for its owner to
+    // mend, and this run uses the defaults.
+    if (!f) return unreadable(resolved, openError);
     // Each number that cannot be read leaves its field at the default; the
     // first unreadable token also stops the numbers after it.
     Settings defaults;
-    int value = 0;
-    flags = std::fscanf(f, "%d", &value) == 1 ? uint16_t(value) : defaults.flags;
-    soundMode = std::fscanf(f, "%d", &value) == 1 ? uint8_t(value) : defaults.soundMode;
-    musicOn = std::fscanf(f, "%d", &value) == 1 ? value : defaults.musicOn;
-    player1Controller = std::fscanf(f, "%d", &value) == 1 ? value : defaults.player1Controller;
-    player2Controller = std::fscanf(f, "%d", &value) == 1 ? value : defaults.player2Controller;
+    int32_t value = 0;
+    bool readable = true;
+    auto next = [&](auto fallback) {
+        readable = readable && readNumber(f, value);
+        return readable ? decltype(fallback)(value) : fallback;
+    };
+    flags = next(defaults.flags);
+    soundMode = next(defaults.soundMode);
+    musicOn = next(defaults.musicOn);
+    player1Controller = next(defaults.player1Controller);
+    player2Controller = next(defaults.player2Controller);
+    const int error = errno;
+    const bool failed = std::ferror(f) != 0;
     std::fclose(f);
+    if (failed) return unreadable(resolved, error);
     return 1;
 }
 

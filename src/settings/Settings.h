@@ -1,5 +1,7 @@
 // The settings file shared by the game and the configuration tool: five
 // numbers, each followed by one blank, read with any white space between.
+// A number that is not one, or lies outside the range of int, cannot be
+// read: its field and those after it keep their defaults.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +21,10 @@ enum : uint16_t {
 };
 
 constexpr uint16_t DefaultFlags = 0x1022;
-// The file as the game reads it; the tool names it "Rigset.cfg", which the
-// case-insensitive name mapping makes the same file.
+// The file's name for both programs: one name, so that the case-insensitive
+// name mapping gives both the same file even where "Rigset.cfg" and
+// "rigset.cfg" both exist.
 constexpr const char* SettingsFileName = "rigset.cfg";
-constexpr const char* ToolSettingsFileName = "Rigset.cfg";
 
 class Settings {
 public:
@@ -30,7 +32,10 @@ public:
     virtual ~Settings() = default;
 
     // Reads the file; a missing file gives the defaults and a new default
-    // file. Always answers 1.
+    // file. A file that exists but cannot be read gives the defaults in
+    // memory and is left untouched; problem then holds one line saying so
+    // (empty otherwise). Always answers 1.
+    int read(const std::string& path, std::string& problem);
     int read(const std::string& path);
     void setDefaults();
     // 1 when written, 0 when the file cannot be created. The new contents

@@ -64,14 +64,18 @@ void releaseStartupObjects() {
     startupSurfaces.clear();
 }
 
+StartupFiles startupFiles;
+
 int createGame(std::string& error) {
     // A start-up that runs again (tests do) replaces what the last one made.
     releaseStartupObjects();
-    game.logFile = platform::openFile("log.txt", "w");
+    game.logFile = platform::openFile(startupFiles.log, "w");
 
     settingsObject = std::make_unique<Settings>();
     game.settings = settingsObject.get();
-    game.settings->read(SettingsFileName);
+    std::string settingsProblem;
+    game.settings->read(startupFiles.settings, settingsProblem);
+    if (!settingsProblem.empty()) platform::printMessage(settingsProblem);
     game.settings->soundPanning = 1;
 
     setRenderPathFlags(game.settings->flags);

@@ -6,6 +6,15 @@
 
 #include "platform/window.h"
 
+// The files start-up opens for writing. The program puts them where the
+// player can write (settings/GameFolders.h); left as they are, they name
+// files in the working directory.
+struct StartupFiles {
+    std::string settings = "rigset.cfg";
+    std::string log = "log.txt";
+};
+extern StartupFiles startupFiles;
+
 // Runs the start-up sequence: 0 on success, -1 when a fatal step failed,
 // with the reason (naming the file or device) in error.
 int createGame(std::string& error);

@@ -17,7 +17,9 @@ bool parseCount(const char* text, long minimum, long& out) {
 
 const char* gameUsage() {
     return "Usage: varnak [options]\n"
-           "Run in the content folder (cg, sound, music, sprite, stage1script.txt).\n"
+           "The content (cg, sound, music, sprite, stage1script.txt) is looked for in\n"
+           "the current folder, then in game/ beside the program, then in the\n"
+           "installed data folder.\n"
            "\n"
            "  --window              start in a window (Alt+Enter toggles full screen)\n"
            "  --fullscreen          start full screen (the default)\n"
@@ -30,7 +32,8 @@ const char* gameUsage() {
            "                        keys from logic step STEP on (names: Up Down Left\n"
            "                        Right Enter Space Escape F1..F10 A..Z 0..9, and\n"
            "                        joy1:up joy1:b9 ... for joysticks 1 and 2)\n"
-           "  --capture DIR         write presented frames as DIR/frame-NNNNNN.png\n"
+           "  --capture DIR         write presented frames as DIR/frame-NNNNNN.png (DIR\n"
+           "                        and its parents are created when missing)\n"
            "  --capture-every K     only every K-th presented frame (default 1)\n"
            "  --trace FILE          one JSON line per logic step (scene, counters)\n"
            "  --help                this text\n";

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <sstream>
 
 #include "objects/PlayerProfile.h"
@@ -121,9 +125,11 @@ bool parseKeyScript(const std::string& text, const std::string& fileName, KeyScr
             return false;
         };
         char* end = nullptr;
+        errno = 0;
         const unsigned long long step = std::strtoull(first.c_str(), &end, 10);
         if (*end || !std::isdigit(static_cast<unsigned char>(first[0])))
             return fail("a line starts with the logic step number, not \"" + first + "\"");
+        if (errno == ERANGE) return fail("the logic step " + first + " is larger than " + std::to_string(UINT64_MAX));
         if (!script.entries.empty() && step < lastStep) return fail("steps must not go backwards");
         HeldControls held;
         held.step = step;
@@ -170,13 +176,25 @@ bool ScriptedRun::open(const GameOptions& options, std::string& error) {
     }
     if (!options.captureDir.empty()) {
         const std::string dir = options.captureDir;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (!std::filesystem::is_directory(dir)) {
+            if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+            error = dir + ": cannot create the capture folder (" + ec.message() + ")";
+            return false;
+        }
         const long every = options.captureEvery;
-        platform::headless::setFrameSink([dir, every](const platform::Surface& frame, uint64_t index) {
-            if ((index - 1) % uint64_t(every) != 0) return;
+        platform::headless::setFrameSink([this, dir, every](const platform::Surface& frame, uint64_t index) {
+            if (captureFailed_ || (index - 1) % uint64_t(every) != 0) return;
             char name[32];
             std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(index));
             std::string error;
-            if (!platform::writePng(dir + name, frame, error)) platform::printMessage(error);
+            // One line for the first frame that cannot be written; the run
+            // then ends and says so in its status.
+            if (!platform::writePng(dir + name, frame, error)) {
+                platform::printMessage(error);
+                captureFailed_ = true;
+            }
         });
     }
     applyHeld();
@@ -236,5 +254,6 @@ bool ScriptedRun::afterIteration() {
         ++tracedSteps_;
         if (trace_) writeTrace();
     }
+    if (captureFailed_) return false;
     return options_.steps < 0 || logicStepCount < uint64_t(options_.steps);
 }

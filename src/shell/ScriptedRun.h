@@ -35,6 +35,8 @@ public:
     ~ScriptedRun() override;
     void beforeIteration() override;
     bool afterIteration() override;
+    // True when a frame could not be captured (the run ended there).
+    bool captureFailed() const { return captureFailed_; }
 
 private:
     void applyHeld();
@@ -46,6 +48,7 @@ private:
     uint64_t tracedSteps_ = 0;
     std::FILE* trace_ = nullptr;
     uint32_t iterationStart_ = 0;
+    bool captureFailed_ = false;
 };
 
 // Loop time per iteration of a headless run: one logic step at 60 per second.

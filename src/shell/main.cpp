@@ -1,8 +1,14 @@
 // The varnak program.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/message.h"
 #include "platform/platform.h"
+#include "settings/GameFolders.h"
 #include "shell/Entry.h"
 #include "shell/GameOptions.h"
 #include "shell/ScriptedRun.h"
@@ -19,6 +25,28 @@ int main(int argc, char** argv) {
         std::fputs(gameUsage(), stdout);
         return 0;
     }
+
+    // The game opens its content by relative names ("cg\\title.bmp"), so it
+    // runs in its content folder; files named on the command line are
+    // taken from where the player started it.
+    const GameFolders where = findGameFolders();
+    if (where.contentFolder.empty()) {
+        platform::printMessage("cannot find the game's content (the folder cg/ and the rest) in " +
+                               listFolders(where.tried));
+        return 1;
+    }
+    for (std::string* file : {&options.keysFile, &options.captureDir, &options.traceFile})
+        if (!file->empty()) *file = std::filesystem::absolute(*file).string();
+    if (::chdir(where.contentFolder.c_str()) != 0) {
+        platform::printMessage("cannot enter the content folder " + where.contentFolder + " (" +
+                               std::strerror(errno) + ")");
+        return 1;
+    }
+    makeFolderFor(where.settingsFile);
+    makeFolderFor(where.logFile);
+    startupFiles.settings = where.settingsFile;
+    startupFiles.log = where.logFile;
+
     platform::PlatformOptions po;
     po.headless = options.headless;
     po.fullscreen = options.fullscreen;
@@ -34,5 +62,6 @@ int main(int argc, char** argv) {
         platform::printMessage(error);
         return 2;
     }
-    return gameMain(&run);
+    const int status = gameMain(&run);
+    return status != 0 ? status : run.captureFailed() ? 1 : 0;
 }

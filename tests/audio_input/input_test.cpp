@@ -85,6 +85,20 @@ TEST_F(KeyboardInput, ScriptedJoysticksBelongToPlayersInOrder) {
     EXPECT_EQ(inputBits(2, 0xFFFF), 0);
 }
 
+TEST_F(KeyboardInput, ClosingInputForgetsTheJoysticksSoTheyCountAgainFromPlayerOne) {
+    closeInput();
+    platform::headless::setJoystickCount(2);
+    openInput();
+    ASSERT_EQ(game.joystickCount, 2);
+    closeInput();
+    EXPECT_EQ(game.joystickCount, 0);
+    platform::headless::setJoystickCount(1);
+    openInput();
+    EXPECT_EQ(game.joystickCount, 1);
+    EXPECT_NE(game.joystick[0], nullptr) << "the one joystick is player 1's";
+    EXPECT_EQ(game.joystick[1], nullptr);
+}
+
 // Real SDL joysticks, through SDL's virtual devices.
 class SdlJoystickInput : public ::testing::Test {
 protected:

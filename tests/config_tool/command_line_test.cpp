@@ -47,7 +47,7 @@ TEST(RigsetCommandLine, PrintShowsTheDialogTexts) {
 TEST(RigsetCommandLine, PrintOnAMissingFileWritesTheDefaultFile) {
     TempDir dir;
     EXPECT_EQ(rigset({"--print"}).status, ExitOk);
-    EXPECT_EQ(TempDir::read("Rigset.cfg"), "4130 1 1 0 0 ");
+    EXPECT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 0 0 ");
 }
 
 TEST(RigsetCommandLine, Set) {
@@ -128,18 +128,18 @@ TEST(RigsetProgram, WithoutADisplayPointsToTheOptions) {
     EXPECT_NE(run.out.find("rigset --set"), std::string::npos) << run.out;
 }
 
-// Whichever program makes the file, the other one finds it under its own
-// name, and the game leaves an existing file alone.
+// Whichever program makes the file, the other one finds it, and the game
+// leaves an existing file alone.
 TEST(RigsetProgram, SettingsRoundTripWithTheGame) {
     {
         TempDir dir;
         writeStartupContent();
         ASSERT_EQ(runProgram(Rigset + " --set 'render=Use Direct3D' 'sound=Multiple Sound Output'").status, 0);
-        ASSERT_EQ(TempDir::read("Rigset.cfg"), "32802 2 1 1 6 ");
+        ASSERT_EQ(TempDir::read("rigset.cfg"), "32802 2 1 1 6 ");
         const Result game = runProgram(Varnak);
         EXPECT_EQ(game.status, 0) << game.out;
-        EXPECT_EQ(TempDir::read("Rigset.cfg"), "32802 2 1 1 6 ");
-        EXPECT_FALSE(std::filesystem::exists("rigset.cfg"));
+        EXPECT_EQ(TempDir::read("rigset.cfg"), "32802 2 1 1 6 ");
+        EXPECT_FALSE(std::filesystem::exists("Rigset.cfg"));
     }
     {
         TempDir dir;
@@ -152,4 +152,37 @@ TEST(RigsetProgram, SettingsRoundTripWithTheGame) {
         EXPECT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 2 5 ");
         EXPECT_FALSE(std::filesystem::exists("Rigset.cfg"));
     }
+}
+
+// Where several names match rigset.cfg, or the one they reach cannot be
+// read, the two programs still agree on one file, and neither replaces it.
+TEST(RigsetProgram, BothProgramsReachOneFileAmongCaseVariantsAndLeaveAnUnreadableOneAlone) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    writeStartupContent();
+    TempDir::write("Rigset.cfg", "32802 2 1 1 6 ");
+    fs::create_directory("rigset.cfg");  // the exact name, and unreadable
+    const std::string problem = "cannot read the settings file " + (dir.path() / "rigset.cfg").string() + " (Is a directory)";
+    const Result game = runProgram(Varnak);
+    EXPECT_EQ(game.status, 0) << game.out;
+    EXPECT_NE(game.out.find("varnak: " + problem), std::string::npos) << game.out;
+    const Result print = runProgram(Rigset + " --print 2>&1");
+    EXPECT_EQ(print.status, 0);
+    EXPECT_EQ(print.out.rfind("rigset: " + problem, 0), 0u) << print.out;
+    EXPECT_NE(print.out.find("Sprite Rendering Mode (render): Normal Sprite"), std::string::npos) << "the defaults";
+    const Result set = runProgram(Rigset + " --set 'render=Mixed Mode' 2>&1");
+    EXPECT_EQ(set.status, ExitRefused) << set.out;
+    EXPECT_NE(set.out.find(problem), std::string::npos) << set.out;
+    EXPECT_TRUE(fs::is_directory("rigset.cfg"));
+    EXPECT_EQ(TempDir::read("Rigset.cfg"), "32802 2 1 1 6 ");
+
+    // No exact name: the first in byte order, for reading and for writing.
+    fs::remove("rigset.cfg");
+    TempDir::write("rigSet.cfg", "4130 1 1 0 0 ");
+    ASSERT_EQ(runProgram(Rigset + " --set 'sound=No Sound Effect'").status, 0);
+    EXPECT_EQ(TempDir::read("Rigset.cfg"), "32802 0 1 1 6 ");
+    EXPECT_EQ(TempDir::read("rigSet.cfg"), "4130 1 1 0 0 ");
+    fs::create_directory("RIGSET.CFG");  // sorts first now
+    EXPECT_NE(runProgram(Varnak).out.find("RIGSET.CFG (Is a directory)"), std::string::npos);
+    EXPECT_NE(runProgram(Rigset + " --print 2>&1").out.find("RIGSET.CFG (Is a directory)"), std::string::npos);
 }

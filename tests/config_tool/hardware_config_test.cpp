@@ -28,7 +28,7 @@ TEST(HardwareConfig, MissingFileShowsTheDefaultsAndWritesTheDefaultFileAtOnce) {
     HardwareConfig config;
     config.open();
     EXPECT_EQ(config.choices(), (DialogChoices{0, 0, 0, 0, 0, 0, 1, 1}));
-    EXPECT_EQ(TempDir::read("Rigset.cfg"), "4130 1 1 0 0 ");
+    EXPECT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 0 0 ");
     EXPECT_EQ(gameSettings().fileText(), "4130 1 1 0 0 ");
 }
 

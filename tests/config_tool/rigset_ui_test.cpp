@@ -18,6 +18,9 @@ bool havePrograms() { return std::system("command -v xvfb-run >/dev/null 2>&1") 
 // Runs rigset in the working directory under xvfb-run and plays the steps
 // of drive_rigset.sh on it; answers the driver's exit status.
 int runDialog(const std::vector<std::string>& steps) {
+    // The working directory holds the content (its picture folder is what
+    // marks it), so rigset edits the settings file here.
+    std::filesystem::create_directory("cg");
     // The search for a free display starts at a number of our own, so that
     // other programs' X servers started at the same moment rarely collide.
     const std::string start = std::to_string(100 + ::getpid() % 800);
@@ -141,7 +144,7 @@ TEST_F(RigsetDialog, SameJoystickShowsTheMessageAndKeepsTheDialogOpen) {
                                             "wait:Rigset", "shot:" + screenshot("rigset-message.png"), "Return",
                                             Dialog, "Escape"};
     EXPECT_EQ(runDialog(steps), 0);
-    EXPECT_EQ(TempDir::read("Rigset.cfg"), "4130 1 1 0 0 ") << "only the default file, written when the dialog opened";
+    EXPECT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 0 0 ") << "only the default file, written when the dialog opened";
 }
 
 // GTK's own window menu: the menu button of the title bar, first in the
@@ -151,5 +154,15 @@ TEST_F(RigsetDialog, AboutBoxFromTheWindowMenu) {
     EXPECT_EQ(runDialog({Dialog, "shift+Tab", "space", "Down", "Return", "wait:About Rigset",
                          "shot:" + screenshot("rigset-about.png"), "Return", Dialog, "Escape"}),
               0);
-    EXPECT_EQ(TempDir::read("Rigset.cfg"), "4130 1 1 0 0 ");
+    EXPECT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 0 0 ");
+}
+
+// A settings file that cannot be read: the dialog says so in a message box
+// first, shows the defaults, and leaving it writes nothing.
+TEST_F(RigsetDialog, AnUnreadableFileIsReportedAndLeftAlone) {
+    TempDir dir;
+    std::filesystem::create_directory("rigset.cfg");
+    EXPECT_EQ(runDialog({"wait:Rigset", "shot:" + screenshot("rigset-unreadable.png"), "Return", Dialog, "Escape"}), 0);
+    EXPECT_TRUE(std::filesystem::is_directory("rigset.cfg"));
+    EXPECT_FALSE(std::filesystem::exists("Rigset.cfg"));
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +33,29 @@ RunResult runGame(const std::string& arguments) {
     const int status = ::pclose(p);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// Runs a shell command; its status and what it wrote on both streams.
+RunResult runCommand(const std::string& command) {
+    std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    RunResult r{-1, ""};
+    if (!p) return r;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, p)) r.output += buffer;
+    const int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+size_t lineCount(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+
+// The start-up content written into folder (made with its parents).
+void writeStartupContentIn(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path back = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    writeStartupContent();
+    std::filesystem::current_path(back);
 }
 
 }  // namespace
@@ -80,6 +106,7 @@ TEST(StartUp, BadCommandLinesAndKeyFilesAreRefused) {
     TempDir dir;
     writeStartupContent();
     TempDir::write("bad.keys", "0 Enter\n10 Bogus\n");
+    TempDir::write("far.keys", "18446744073709551616 Enter\n");
     struct Case {
         const char* arguments;
         const char* message;
@@ -89,6 +116,7 @@ TEST(StartUp, BadCommandLinesAndKeyFilesAreRefused) {
         {"--frobnicate", "unknown option --frobnicate"},
         {"--headless --keys missing.keys", "missing.keys: cannot open"},
         {"--headless --keys bad.keys", "bad.keys:2: unknown key \"Bogus\""},
+        {"--headless --steps 1 --keys far.keys", "far.keys:1: the logic step 18446744073709551616 is larger than"},
     };
     for (const Case& c : cases) {
         const RunResult r = runGame(c.arguments);
@@ -111,6 +139,15 @@ TEST(KeyScript, HoldsKeysAndJoysticksFromTheirStepOn) {
     for (const char* bad : {"x Enter\n", "5 Enter\n3 Space\n", "0 joy3:up\n", "0 joy1:b33\n"}) {
         KeyScript s;
         EXPECT_FALSE(parseKeyScript(bad, "k", s, error)) << bad;
+    }
+    KeyScript largest;
+    EXPECT_TRUE(parseKeyScript("18446744073709551615 Enter\n", "k", largest, error)) << error;
+    EXPECT_EQ(largest.entries.at(0).step, UINT64_MAX);
+    for (const char* beyond : {"18446744073709551616 Enter\n", "0\n99999999999999999999999999 Space\n"}) {
+        KeyScript s;
+        error.clear();
+        EXPECT_FALSE(parseKeyScript(beyond, "k", s, error)) << beyond;
+        EXPECT_EQ(error.rfind(std::string("k:") + (beyond[0] == '0' ? "2" : "1") + ": the logic step ", 0), 0u) << error;
     }
 }
 
@@ -348,4 +385,88 @@ TEST(ScriptedGame, ShowsTheLoadingScreenFadingInThenTheTitleAndTheFpsText) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 64; ++x) white += at(frames.back(), x, y) == 0xFFFF;
     EXPECT_GT(white, 40) << "the FPS text";
+}
+
+TEST(StartUp, CaptureMakesItsFolderOrRefusesOnceAtTheStart) {
+    TempDir dir;
+    writeStartupContent();
+    RunResult r = runGame("--headless --steps 3 --capture shots/first");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    EXPECT_TRUE(std::filesystem::exists("shots/first/frame-000001.png"));
+    TempDir::write("blocked", "a file where the folder would go");
+    r = runGame("--headless --steps 3 --capture blocked/shots");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_EQ(lineCount(r.output), 1u) << r.output;
+    EXPECT_NE(r.output.find("blocked/shots: cannot create the capture folder"), std::string::npos) << r.output;
+}
+
+// A copy of the program with its content in game/ beside it, started from
+// another folder: files named on the command line are taken from there,
+// and settings and log go beside the content.
+TEST(StartUp, FindsTheContentBesideTheProgramAndSaysWhereItLookedWhenItIsNot) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directories("bin");
+    fs::copy_file(VARNAK_BINARY, "bin/varnak");
+    writeStartupContentIn("bin/game");
+    TempDir::write("elsewhere/run.keys", "0\n2 Enter\n");
+    const RunResult r = runCommand("cd elsewhere && ../bin/varnak --headless --steps 3 --keys run.keys --trace trace.jsonl");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(TempDir::read("bin/game/rigset.cfg"), "4130 1 1 0 0 ");
+    EXPECT_TRUE(fs::exists("bin/game/log.txt"));
+    EXPECT_EQ(lineCount(TempDir::read("elsewhere/trace.jsonl")), 3u);
+    EXPECT_FALSE(fs::exists("elsewhere/rigset.cfg"));
+    EXPECT_FALSE(fs::exists("elsewhere/log.txt"));
+
+    fs::remove_all("bin/game");
+    const RunResult none = runCommand("cd elsewhere && ../bin/varnak --headless --steps 3");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(lineCount(none.output), 1u) << none.output;
+    EXPECT_NE(none.output.find("cannot find the game's content"), std::string::npos) << none.output;
+    EXPECT_NE(none.output.find((dir.path() / "elsewhere").string() + ", "), std::string::npos) << none.output;
+    EXPECT_NE(none.output.find((dir.path() / "bin/game").string()), std::string::npos) << none.output;
+    EXPECT_FALSE(fs::exists("elsewhere/rigset.cfg"));
+    EXPECT_FALSE(fs::exists("elsewhere/log.txt"));
+}
+
+// Root writes anywhere, so the read-only folder is tried as the user nobody.
+TEST(StartUp, AReadOnlyContentFolderSendsSettingsAndLogToTheXdgFoldersForBothPrograms) {
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0 || std::system("command -v setpriv >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    TempDir dir;
+    fs::copy_file(VARNAK_BINARY, "varnak");
+    fs::copy_file(RIGSET_BINARY, "rigset");
+    writeStartupContentIn("content");
+    fs::permissions("content", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directories("home");
+    ASSERT_EQ(::chown("home", 65534, 65534), 0);
+    const std::string asNobody = "cd content && setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_CONFIG_HOME "
+                                 "-u XDG_STATE_HOME HOME='" + (dir.path() / "home").string() + "' ";
+    RunResult r = runCommand(asNobody + "../varnak --headless --steps 2");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(TempDir::read("home/.config/varnak/rigset.cfg"), "4130 1 1 0 0 ");
+    EXPECT_TRUE(fs::exists("home/.local/state/varnak/log.txt"));
+    EXPECT_FALSE(fs::exists("content/rigset.cfg"));
+    EXPECT_FALSE(fs::exists("content/log.txt"));
+
+    r = runCommand(asNobody + "../rigset --set 'render=Use Direct3D'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(TempDir::read("home/.config/varnak/rigset.cfg"), "32802 1 1 1 6 ") << "Rigset edits the game's file";
+
+    // A file its user cannot read is left alone by both programs.
+    fs::permissions("home/.config/varnak/rigset.cfg", fs::perms::none);
+    r = runCommand(asNobody + "../varnak --headless --steps 2");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(lineCount(r.output), 1u) << r.output;
+    EXPECT_NE(r.output.find("cannot read the settings file " + (dir.path() / "home/.config/varnak/rigset.cfg").string() +
+                            " (Permission denied)"),
+              std::string::npos)
+        << r.output;
+    r = runCommand(asNobody + "../rigset --set 'render=Mixed Mode'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot read the settings file"), std::string::npos) << r.output;
+    EXPECT_EQ(TempDir::read("home/.config/varnak/rigset.cfg"), "32802 1 1 1 6 ");
 }

@@ -1,0 +1,47 @@
+// Where the two programs find the game's files: the content folder the game
+// runs in, and the settings and log files, which must lie where the player
+// can write. The game and Rigset both ask here, so they edit one file.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the decision depends on; machineFacts() gathers them for this
+// process, tests give their own.
+struct FolderFacts {
+    std::string currentFolder;
+    std::string programFolder;    // folder of the running program; "" when unknown
+    std::string installedFolder;  // data folder of an installed game
+    std::string configHome;       // $XDG_CONFIG_HOME or ~/.config; "" when unknown
+    std::string stateHome;        // $XDG_STATE_HOME or ~/.local/state; "" when unknown
+    std::function<bool(const std::string&)> holdsContent;
+    std::function<bool(const std::string&)> writable;
+};
+
+struct GameFolders {
+    std::vector<std::string> tried;  // the folders looked at for the content, in order
+    std::string contentFolder;       // "" when none of them holds it
+    std::string settingsFile;        // "" as well then
+    std::string logFile;
+};
+
+// The content folder is the current folder when it holds the content, else
+// game/ beside the program, else the installed data folder. Settings and
+// log go beside the content when that folder is writable, else to
+// configHome/varnak/rigset.cfg and stateHome/varnak/log.txt.
+GameFolders decideGameFolders(const FolderFacts& facts);
+
+FolderFacts machineFacts();
+// decideGameFolders over machineFacts().
+GameFolders findGameFolders();
+
+// True when folder holds the game's content: its picture folder cg/, so
+// that a folder missing one picture still is the content folder and the
+// game names the missing file.
+bool folderHoldsContent(const std::string& folder);
+// "A, B and C", for the message that names the folders tried.
+std::string listFolders(const std::vector<std::string>& folders);
+// Creates the folder that file goes into, with its parents; false when it
+// cannot be made.
+bool makeFolderFor(const std::string& file);

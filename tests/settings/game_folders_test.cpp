@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "TempDir.h"
+#include "settings/GameFolders.h"
+
+namespace {
+
+// A machine where the folders in `content` hold the game and those in
+// `writable` may be written.
+FolderFacts machine(std::set<std::string> content, std::set<std::string> writable) {
+    FolderFacts f;
+    f.currentFolder = "/home/ann/somewhere";
+    f.programFolder = "/opt/varnak";
+    f.installedFolder = "/usr/share/varnak";
+    f.configHome = "/home/ann/.config";
+    f.stateHome = "/home/ann/.local/state";
+    f.holdsContent = [content](const std::string& d) { return content.count(d) > 0; };
+    f.writable = [writable](const std::string& d) { return writable.count(d) > 0; };
+    return f;
+}
+
+}  // namespace
+
+TEST(GameFolders, TheContentFolderAndWhereTheWritableFilesGo) {
+    const std::string here = "/home/ann/somewhere", beside = "/opt/varnak/game", installed = "/usr/share/varnak";
+    struct Case {
+        const char* what;
+        std::set<std::string> content, writable;
+        std::string folder, settings, log;
+    } cases[] = {
+        {"the current folder first", {here, beside, installed}, {here},
+         here, here + "/rigset.cfg", here + "/log.txt"},
+        {"game/ beside the program", {beside, installed}, {here, beside},
+         beside, beside + "/rigset.cfg", beside + "/log.txt"},
+        {"the installed folder, read-only", {installed}, {here},
+         installed, "/home/ann/.config/varnak/rigset.cfg", "/home/ann/.local/state/varnak/log.txt"},
+        {"a read-only current folder", {here}, {},
+         here, "/home/ann/.config/varnak/rigset.cfg", "/home/ann/.local/state/varnak/log.txt"},
+        {"a writable installed folder", {installed}, {installed},
+         installed, installed + "/rigset.cfg", installed + "/log.txt"},
+        {"nowhere", {}, {here, beside, installed}, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const GameFolders where = decideGameFolders(machine(c.content, c.writable));
+        EXPECT_EQ(where.contentFolder, c.folder) << c.what;
+        EXPECT_EQ(where.settingsFile, c.settings) << c.what;
+        EXPECT_EQ(where.logFile, c.log) << c.what;
+        EXPECT_EQ(where.tried, (std::vector<std::string>{here, beside, installed})) << c.what;
+    }
+}
+
+TEST(GameFolders, AFolderIsTriedOnceAndAnUnknownProgramFolderIsSkipped) {
+    FolderFacts f = machine({}, {});
+    f.currentFolder = "/opt/varnak/game/";
+    EXPECT_EQ(decideGameFolders(f).tried, (std::vector<std::string>{"/opt/varnak/game", "/usr/share/varnak"}));
+    f.currentFolder = "/srv";
+    f.programFolder = "";
+    EXPECT_EQ(decideGameFolders(f).tried, (std::vector<std::string>{"/srv", "/usr/share/varnak"}));
+    EXPECT_EQ(listFolders({"/a", "/b", "/c"}), "/a, /b and /c");
+}
+
+TEST(GameFolders, WithoutAHomeTheFilesStayBesideTheContent) {
+    FolderFacts f = machine({"/usr/share/varnak"}, {});
+    f.configHome = "";
+    const GameFolders where = decideGameFolders(f);
+    EXPECT_EQ(where.settingsFile, "/usr/share/varnak/rigset.cfg");
+}
+
+TEST(GameFolders, TheMachinesFactsFollowXdgAndThePictureFolder) {
+    TempDir dir;
+    TempDir::write("cg.txt", "");
+    EXPECT_FALSE(folderHoldsContent(dir.path().string()));
+    TempDir::write("CG/Loading.BMP", "");
+    EXPECT_TRUE(folderHoldsContent(dir.path().string())) << "names match without regard to case";
+
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    } saved[] = {{"XDG_CONFIG_HOME", "", false}, {"XDG_STATE_HOME", "", false}, {"HOME", "", false}};
+    for (Saved& s : saved)
+        if (const char* v = std::getenv(s.name)) s.value = v, s.set = true;
+    ::setenv("HOME", "/home/bo", 1);
+    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    ::setenv("XDG_STATE_HOME", "relative/state", 1);  // not absolute: ignored
+    const FolderFacts f = machineFacts();
+    EXPECT_EQ(f.configHome, "/cfg");
+    EXPECT_EQ(f.stateHome, "/home/bo/.local/state");
+    EXPECT_EQ(f.currentFolder, dir.path().string());
+    EXPECT_FALSE(f.programFolder.empty());
+    for (const Saved& s : saved) {
+        if (s.set) ::setenv(s.name, s.value.c_str(), 1);
+        else ::unsetenv(s.name);
+    }
+}
