@@ -30,7 +30,8 @@ constexpr int32_t PanelTop = 400;
 platform::Surface* picture(int32_t entry) { return surfaceTable[entry].get(); }
 
 constexpr uint32_t copyFlags(bool keyed) {
-    return keyed ? platform::BltFastSrcColorKey | platform::BltFastWait : platform::BltFastNoColorKey | platform::BltFastWait;
+    return keyed ? platform::BltFastSrcColorKey | platform::BltFastWait
+                 : platform::BltFastNoColorKey | platform::BltFastWait;
 }
 
 // The records of the stage script whose time has come. The script reader
@@ -79,8 +80,7 @@ void startStage() {
 }
 
 void stageDraw() {
-    platform::Surface* target =
-        game.softwareSprites && game.composeInWorkSurface ? game.workSurface : game.backBuffer;
+    platform::Surface* target = game.softwareSprites && game.composeInWorkSurface ? game.workSurface : game.backBuffer;
     drawBackground(1, target);
     drawObjectsOnto(target);
     drawStatus(game.backBuffer);

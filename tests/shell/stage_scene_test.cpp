@@ -4,14 +4,13 @@
 // the title into the stage.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "TempDir.h"
@@ -39,8 +38,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::headless::Frame;
 using platform::Surface;
+using platform::headless::Frame;
 
 enum : uint8_t { Escape = 0x01 };
 
@@ -158,7 +157,14 @@ TEST(BandStrip, EachOffsetShowsItsColumnsOfTheRightBands) {
         {"foreground at 1280", 0, 120, 4, 1280, 280, true, {{0, 0, 2, 640}}},
         {"foreground at 1920", 0, 120, 4, 1920, 280, true, {{0, 0, 3, 640}}},
         {"foreground at 2550", 0, 120, 4, 2550, 280, true, {{0, 630, 3, 10}, {10, 0, 0, 630}}},
-        {"middle layer at 100, one band from row 180", 180, 160, 1, 100, 180, false, {{0, 100, 0, 540}, {540, 0, 0, 100}}},
+        {"middle layer at 100, one band from row 180",
+         180,
+         160,
+         1,
+         100,
+         180,
+         false,
+         {{0, 100, 0, 540}, {540, 0, 0, 100}}},
     };
     for (const Case& c : cases) {
         Surface target(640, 480, platform::PixelLayout::Rgb565, platform::SurfaceKind::SystemMemory);
@@ -274,8 +280,8 @@ TEST_F(StageScene, AMoteGlintsEveryFifthDrawAndIsHalfBlendedOverItsLastTenSteps)
         const SpriteFrame* shown;
         uint32_t flags;
     } cases[] = {
-        {0, 0, base, 0xC00},  {0, 4, glint, 0xC00},  {0, 5, base, 0xC00},   {29, 9, glint, 0xC00},
-        {29, 0, base, 0xC00}, {30, 0, base, 0xC01},  {39, 14, glint, 0xC01}, {5, 65535, glint, 0xC00},
+        {0, 0, base, 0xC00},  {0, 4, glint, 0xC00}, {0, 5, base, 0xC00},    {29, 9, glint, 0xC00},
+        {29, 0, base, 0xC00}, {30, 0, base, 0xC01}, {39, 14, glint, 0xC01}, {5, 65535, glint, 0xC00},
     };
     Mote* mote = new Mote(100, 100, KindMote, sequenceTable[60].get(), frontEffectList);
     mote->life = 40;
@@ -378,8 +384,8 @@ TEST_F(StageScene, DrawNumberPadsWithZerosAndShowsLongValuesByTheirFirstDigits) 
     struct Case {
         int32_t value, digits;
         const char* shown;
-    } cases[] = {{0, 10, "0000000000"}, {-5, 3, "000"}, {42, 5, "00042"},
-                 {123456, 3, "123"}, {2147483647, 10, "2147483647"}, {7, 1, "7"}};
+    } cases[] = {{0, 10, "0000000000"},          {-5, 3, "000"}, {42, 5, "00042"}, {123456, 3, "123"},
+                 {2147483647, 10, "2147483647"}, {7, 1, "7"}};
     for (const Case& c : cases) {
         target.colorFill(nullptr, 0x1234);
         drawNumber(&target, 100, 200, c.value, c.digits);
@@ -608,8 +614,9 @@ TEST(ScriptedStage, ATraceWithObjectsShowsTheStageItsMotesAndTheBanner) {
         EXPECT_NE(line.find("{\"list\":\"frontEffectList\",\"kind\":20,\"x\":"), std::string::npos) << i;
     }
     const std::string& later = trace[first + 3];
-    const size_t banner = later.find("{\"list\":\"overlayList\",\"kind\":71,\"x\":320,\"y\":160,\"vx\":0,\"vy\":0,"
-                                     "\"life\":99999,\"state\":1,\"mode\":0,\"frame\":12,\"age\":2,\"grace\":2}");
+    const size_t banner = later.find(
+        "{\"list\":\"overlayList\",\"kind\":71,\"x\":320,\"y\":160,\"vx\":0,\"vy\":0,"
+        "\"life\":99999,\"state\":1,\"mode\":0,\"frame\":12,\"age\":2,\"grace\":2}");
     EXPECT_NE(banner, std::string::npos) << later;
     EXPECT_GT(banner, later.find("frontEffectList")) << "lists in their creation order";
     EXPECT_GT(later.find("\"objects\":["), later.find("\"profiles\":[")) << later;
