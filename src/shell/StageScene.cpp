@@ -34,6 +34,14 @@ constexpr uint32_t copyFlags(bool keyed) {
                  : platform::BltFastNoColorKey | platform::BltFastWait;
 }
 
+// Black over rows y to y + height - 1, as far as the target has them.
+void fillRows(platform::Surface* target, int32_t y, int32_t height) {
+    const int32_t top = std::max(y, 0), bottom = std::min(y + height, target->height());
+    if (top >= bottom) return;
+    const platform::Rect rows{0, top, target->width(), bottom};
+    target->colorFill(&rows, 0);
+}
+
 // The records of the stage script whose time has come. The script reader
 // and its commands arrive with the enemy classes; until then a stage runs
 // without script records.
@@ -68,19 +76,25 @@ void drawObjectsOnto(platform::Surface* target) {
 void startStage() {
     game.paused = 0;
     game.pauseArmed = 1;
-    drawLoadingScreen(game.fadeSurfaceA);
-    copyPicture(game.fadeSurfaceB, game.backBuffer);
-    crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
-    // The fade presented its frames itself, and the flips left an older one
-    // in the back buffer: the stage goes back in for the tick's present.
-    copyPicture(game.backBuffer, game.fadeSurfaceB);
+    // The start-up makes the fade's surfaces; a game without them starts
+    // the stage unfaded.
+    if (game.fadeSurfaceA && game.fadeSurfaceB && game.workSurface) {
+        drawLoadingScreen(game.fadeSurfaceA);
+        copyPicture(game.fadeSurfaceB, game.backBuffer);
+        crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
+        // The fade presented its frames itself, and the flips left an older
+        // one in the back buffer: the stage goes back in for the tick's
+        // present.
+        copyPicture(game.backBuffer, game.fadeSurfaceB);
+    }
     if (eventHooks.banner) eventHooks.banner(BannerStageStart, sequenceTable[SequenceBanner].get(), overlayList);
-    launchPlayerShip(playerProfile[0].get(), playerList);
-    if (game.playerCount == 2) launchPlayerShip(playerProfile[1].get(), playerList);
+    if (playerProfile[0]) launchPlayerShip(playerProfile[0].get(), playerList);
+    if (game.playerCount == 2 && playerProfile[1]) launchPlayerShip(playerProfile[1].get(), playerList);
 }
 
 void stageDraw() {
-    platform::Surface* target = game.softwareSprites && game.composeInWorkSurface ? game.workSurface : game.backBuffer;
+    platform::Surface* target =
+        game.softwareSprites && game.composeInWorkSurface && game.workSurface ? game.workSurface : game.backBuffer;
     drawBackground(1, target);
     drawObjectsOnto(target);
     drawStatus(game.backBuffer);
@@ -97,7 +111,12 @@ void stageScene(int draw) {
 
 void drawBandStrip(platform::Surface* target, platform::Surface* picture, int32_t firstRow, int32_t bandHeight,
                    int32_t bandCount, int32_t offset, int32_t y, bool keyed) {
-    if (!target || !picture || bandCount < 1) return;
+    if (!target) return;
+    if (!picture || bandCount < 1) {
+        // A missing picture shows black, not the frames drawn before.
+        fillRows(target, y, bandHeight);
+        return;
+    }
     // An offset outside the panorama is taken round it.
     const int32_t length = bandCount * ScreenWidth;
     offset %= length;
@@ -182,6 +201,8 @@ void drawStatus(platform::Surface* target) {
     if (platform::Surface* panel = picture(PicturePanel)) {
         const platform::Rect rows{0, 0, ScreenWidth, 80};
         target->bltFast(0, PanelTop, panel, &rows, copyFlags(false));
+    } else {
+        fillRows(target, PanelTop, 80);
     }
     if (!game.numberImage) return;
     const int32_t players = std::clamp(game.playerCount, 0, 2);

@@ -190,6 +190,16 @@ TEST(BandStrip, EachOffsetShowsItsColumnsOfTheRightBands) {
     }
 }
 
+TEST(BandStrip, AMissingPictureShowsBlackNotTheFramesBefore) {
+    Surface target(640, 480, platform::PixelLayout::Rgb565, platform::SurfaceKind::SystemMemory);
+    target.colorFill(nullptr, 0xFFFF);
+    drawBandStrip(&target, nullptr, 0, 120, 4, 700, 280, true);
+    EXPECT_EQ(target.pixel(0, 279), 0xFFFF);
+    EXPECT_EQ(target.pixel(0, 280), 0);
+    EXPECT_EQ(target.pixel(639, 399), 0);
+    EXPECT_EQ(target.pixel(639, 400), 0xFFFF);
+}
+
 TEST_F(StageScene, ScrollOffsetsCountUpAndWrapAndTheFirstStepResetsThem) {
     game.scrollFar = 300;
     game.scrollMid = 301;
