@@ -48,7 +48,8 @@ std::unique_ptr<Bitmap> loadBitmapFile(const std::string& gameName) {
     auto bitmap = std::make_unique<Bitmap>(rgb->w, rgb->h);
     SDL_LockSurface(rgb);
     for (int y = 0; y < rgb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + ptrdiff_t(y) * rgb->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + ptrdiff_t(y) * rgb->pitch);
         for (int x = 0; x < rgb->w; ++x) bitmap->setRgb(x, y, row[x] & 0xFFFFFF);
     }
     SDL_UnlockSurface(rgb);

@@ -3,12 +3,12 @@
 // device-owned duplicates that are reclaimed once they stop playing.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <dlfcn.h>
 #include <memory>
 #include <vector>
 

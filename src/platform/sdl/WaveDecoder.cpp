@@ -46,9 +46,7 @@ constexpr int MaxSampleRate = 384000;
 // converted to the mix format.
 constexpr uint64_t MaxDecodedBytes = uint64_t(60) * 44100 * 2 * 2;
 
-std::string sizeInMegabytes(uint64_t bytes) {
-    return std::to_string((bytes + 999999) / 1000000) + " MB";
-}
+std::string sizeInMegabytes(uint64_t bytes) { return std::to_string((bytes + 999999) / 1000000) + " MB"; }
 
 }  // namespace
 
@@ -89,10 +87,11 @@ bool decodeWave(const void* data, size_t size, int rate, uint16_t format, int ch
     // The size once converted, worked out before anything is allocated for it.
     const uint64_t rawFrameBytes = uint64_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
     const uint64_t rawFrames = rawFrameBytes ? rawLength / rawFrameBytes : 0;
-    const uint64_t decodedBytes = (rawFrames * uint64_t(rate) + uint64_t(spec.freq) - 1) / uint64_t(spec.freq) * uint64_t(frameBytes);
+    const uint64_t decodedBytes =
+        (rawFrames * uint64_t(rate) + uint64_t(spec.freq) - 1) / uint64_t(spec.freq) * uint64_t(frameBytes);
     if (decodedBytes > MaxDecodedBytes) {
-        error = "the samples would take " + sizeInMegabytes(decodedBytes) + " once converted, more than a minute of sound (" +
-                sizeInMegabytes(MaxDecodedBytes) + ")";
+        error = "the samples would take " + sizeInMegabytes(decodedBytes) +
+                " once converted, more than a minute of sound (" + sizeInMegabytes(MaxDecodedBytes) + ")";
         return false;
     }
     if (spec.freq == rate && spec.format == format && (spec.channels == channels || (spec.channels == 1 && channels == 2))) {
