@@ -22,9 +22,11 @@ struct RunResult {
     std::string output;
 };
 
-// Runs the real program in the current directory.
-RunResult runGame(const std::string& arguments) {
-    const std::string command = std::string(VARNAK_BINARY) + " " + arguments + " 2>&1";
+// Runs the real program in the current directory: its exit status and what
+// it wrote on both streams, or on standard error alone.
+RunResult runGame(const std::string& arguments, const std::string& environment = "", bool errorsOnly = false) {
+    const std::string command = environment + " " + std::string(VARNAK_BINARY) + " " + arguments +
+                                (errorsOnly ? " 2>&1 >/dev/null" : " 2>&1");
     std::FILE* p = ::popen(command.c_str(), "r");
     RunResult r{-1, ""};
     if (!p) return r;
@@ -88,6 +90,23 @@ TEST(StartUp, AMissingOrBrokenSoundEffectEndsTheGame) {
     const RunResult r = runGame("--headless --steps 1");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("sound\\7.wav"), std::string::npos) << r.output;
+}
+
+// Without a sound device the game says so in one line of its own: ALSA's
+// lines about the card or device it cannot find are not shown. The device
+// name is one no machine has; the missing picture then ends the start-up
+// right after the sound device was tried.
+TEST(StartUp, WithoutASoundDeviceOnlyOurLineIsShown) {
+    TempDir dir;
+    writeStartupContent();
+    std::filesystem::remove("cg/clear.bmp");
+    const RunResult r =
+        runGame("--window", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=varnak-no-such-device", true);
+    const std::string audio = "varnak: no audio device (", picture = "varnak: cannot load the picture cg\\clear.bmp";
+    ASSERT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 2) << r.output;
+    EXPECT_EQ(r.output.rfind(audio, 0), 0u) << r.output;
+    EXPECT_EQ(r.output.find(picture), r.output.find('\n') + 1) << r.output;
+    EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
 }
 
 TEST(StartUp, AScriptedRunStartsWritesTheDefaultSettingsAndEndsCleanly) {
