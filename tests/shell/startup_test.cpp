@@ -9,6 +9,7 @@
 
 #include "BmpWriter.h"
 #include "GameFixture.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
@@ -17,37 +18,6 @@
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;
-};
-
-// Runs the real program in the current directory: its exit status and what
-// it wrote on both streams, or on standard error alone.
-RunResult runGame(const std::string& arguments, const std::string& environment = "", bool errorsOnly = false) {
-    const std::string command = environment + " " + std::string(VARNAK_BINARY) + " " + arguments +
-                                (errorsOnly ? " 2>&1 >/dev/null" : " 2>&1");
-    std::FILE* p = ::popen(command.c_str(), "r");
-    RunResult r{-1, ""};
-    if (!p) return r;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, p)) r.output += buffer;
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-// Runs a shell command; its status and what it wrote on both streams.
-RunResult runCommand(const std::string& command) {
-    std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    RunResult r{-1, ""};
-    if (!p) return r;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, p)) r.output += buffer;
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 size_t lineCount(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
 
