@@ -4,7 +4,9 @@
 #include "audio_input/Sound.h"
 #include "display/Display.h"
 #include "objects/GameObject.h"
+#include "objects/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
+#include "objects/PlayerShip.h"
 #include "objects/Random.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
@@ -16,6 +18,7 @@ void resetGame() {
     // Owners first, while the game's pointers still name what they own.
     resetFrameTick();
     clearObjectLists();
+    pickupHandler = applyPickup;
     deletePlayerProfiles();
     varnak::resetRand();
     resetInput();
