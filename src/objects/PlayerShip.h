@@ -79,7 +79,8 @@ public:
     const SpriteFrame* auraFrames = nullptr;
 
 protected:
-    // Joins list at its tail off-screen on the left, waiting to fly in.
+    // Joins list at its tail off-screen on the left, waiting to fly in. The
+    // profile must outlive the ship (launchPlayerShip refuses none).
     PlayerShip(const ShipClass& shipClass, PlayerProfile* profile, const SpriteFrame* shipFrames,
                const SpriteFrame* auraFrames, GameObject* list);
 
@@ -96,16 +97,14 @@ private:
 class PlayerShip1 : public PlayerShip {
 public:
     static constexpr ShipClass Class{KindPlayerShip1, 250.0f, -2.0f, 4.5f, 3.15f, 50};
-    PlayerShip1(PlayerProfile* profile, const SpriteFrame* shipFrames, const SpriteFrame* auraFrames,
-                GameObject* list)
+    PlayerShip1(PlayerProfile* profile, const SpriteFrame* shipFrames, const SpriteFrame* auraFrames, GameObject* list)
         : PlayerShip(Class, profile, shipFrames, auraFrames, list) {}
 };
 
 class PlayerShip2 : public PlayerShip {
 public:
     static constexpr ShipClass Class{KindPlayerShip2, 100.0f, 2.0f, 5.5f, 3.85f, 60};
-    PlayerShip2(PlayerProfile* profile, const SpriteFrame* shipFrames, const SpriteFrame* auraFrames,
-                GameObject* list)
+    PlayerShip2(PlayerProfile* profile, const SpriteFrame* shipFrames, const SpriteFrame* auraFrames, GameObject* list)
         : PlayerShip(Class, profile, shipFrames, auraFrames, list) {}
 };
 

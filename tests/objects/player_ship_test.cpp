@@ -51,8 +51,8 @@ struct Key {
     uint16_t bit;
     uint8_t code;
 };
-constexpr Key playerOneKeys[] = {{ShipUp, DikUp},     {ShipDown, DikDown}, {ShipLeft, DikLeft}, {ShipRight, DikRight},
-                                 {ShipFire, DikV},    {ShipDash, DikB},    {ShipBomb, DikN}};
+constexpr Key playerOneKeys[] = {{ShipUp, DikUp},  {ShipDown, DikDown}, {ShipLeft, DikLeft}, {ShipRight, DikRight},
+                                 {ShipFire, DikV}, {ShipDash, DikB},    {ShipBomb, DikN}};
 constexpr Key playerTwoKeys[] = {{ShipUp, DikW},   {ShipDown, DikS}, {ShipLeft, DikA}, {ShipRight, DikD},
                                  {ShipFire, DikZ}, {ShipDash, DikX}, {ShipBomb, DikC}};
 
@@ -207,11 +207,10 @@ TEST_F(Ships, ConstructorTakesWeaponsFromTheProfileAndMendsBadValues) {
         int32_t weapon, optionCode, power, optionPower, playerNumber;
         int32_t shipWeapon, shipOption, shipPower, shipOptionPower, owner;
     };
+    // The last two are bad data: the first weapons, powers held in range.
     const Case cases[] = {
-        {2, 4, 3, 1, 1, 2, 0, 3, 1, 1},  {1, 5, 0, 4, 2, 1, 2, 0, 4, 2},
-        {0, 6, 4, 0, 1, 0, 3, 4, 0, 1},  {0, 7, 1, 2, 1, 0, 1, 1, 2, 1},
-        {3, 8, 9, -2, 0x102, 0, 0, 4, 0, 2},  // bad data: first weapons, powers in range
-        {-1, 3, -5, 7, 1, 0, 0, 0, 4, 1},
+        {2, 4, 3, 1, 1, 2, 0, 3, 1, 1}, {1, 5, 0, 4, 2, 1, 2, 0, 4, 2},      {0, 6, 4, 0, 1, 0, 3, 4, 0, 1},
+        {0, 7, 1, 2, 1, 0, 1, 1, 2, 1}, {3, 8, 9, -2, 0x102, 0, 0, 4, 0, 2}, {-1, 3, -5, 7, 1, 0, 0, 0, 4, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weapon * 100 + c.optionCode);
@@ -245,6 +244,8 @@ TEST_F(Ships, EntryFlightSwoopsInAndTakesControlAtAge108) {
                 EXPECT_EQ(ship->x, -100) << "waits off-screen";
             }
             if (ship->state == EventEntryBurst) bursts.push_back(age);
+            // The spin cycle: one frame on even ages, 11 wraps to 0.
+            ASSERT_EQ(ship->frame, age / 2 % 12) << "age " << age;
             furthest = std::max(furthest, ship->x);
             ASSERT_EQ(ship->mode, ShipEntering) << "age " << age;
             ASSERT_EQ(ship->grace, 89) << "held out of reach all the way in";
@@ -375,6 +376,8 @@ TEST_F(Ships, DashStartsAtEightTimesTheSpeedAndLasts31Frames) {
         step(ship, ShipRight | (i == 0 ? ShipDash : 0));
         factors.push_back(ship->vx / 4.5f);
         ship->x = 0;
+        // Spinning from the level frame 3 on even ages, 11 wrapping to 0.
+        ASSERT_EQ(ship->frame, (3 + ship->age / 2) % 12) << "age " << ship->age;
     }
     std::vector<float> want;
     for (int k = 0; k <= 30; ++k) want.push_back(float((60 - 2 * k) / 8 + 1));
@@ -411,8 +414,8 @@ TEST_F(Ships, ReleasedFireRecoversTwiceAsFast) {
         int released;
         uint16_t event;
     };
-    for (const Case c : {Case{2, StateNone}, Case{3, EventMainWeapon}, Case{17, EventMainWeapon},
-                         Case{18, EventBothWeapons}}) {
+    for (const Case c :
+         {Case{2, StateNone}, Case{3, EventMainWeapon}, Case{17, EventMainWeapon}, Case{18, EventBothWeapons}}) {
         SCOPED_TRACE(c.released);
         PlayerShip* ship = controlled(0);
         ASSERT_EQ(step(ship, ShipFire), EventBothWeapons);
@@ -691,7 +694,8 @@ TEST_F(ShipDraw, AuraFrom89WithItsAlphaLevel) {
     for (int32_t age : {0, 1, 2, 11, 12}) {
         ship->restCounter = 89 + age;
         ship->age = age;
-        EXPECT_TRUE(drawsAs(ship, {{300, 200, plain(3), 0xC00, 0}, {348, 200, aura(14 + age % 12 / 2), 0xC20, 1 + age}}))
+        EXPECT_TRUE(
+            drawsAs(ship, {{300, 200, plain(3), 0xC00, 0}, {348, 200, aura(14 + age % 12 / 2), 0xC20, 1 + age}}))
             << "age " << age;
     }
     // Screen pixels, so the level is not taken for a copy: the aura at level
