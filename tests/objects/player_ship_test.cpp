@@ -14,6 +14,7 @@
 #include "settings/Settings.h"
 #include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
+#include "shell/Reset.h"
 #include "sprites/DrawSprite.h"
 
 namespace {
@@ -764,6 +765,17 @@ TEST_F(ShipDraw, WithoutADerivedFrameTheShipDrawsNothingThereAndGoesOn) {
     EXPECT_EQ(s.at(300, 200), Background);
     ship->draw(s.pixels.data(), 640);
     EXPECT_EQ(s.at(300, 200), shipColour(1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShipPickupHandler, IsTheCollisionPassDefaultAndResetPutsItBack) {
+    EXPECT_EQ(pickupHandler, &applyPickup);
+    pickupHandler = collectItemOnly;
+    resetGame();
+    EXPECT_EQ(pickupHandler, &applyPickup);
 }
 
 }  // namespace
