@@ -1,6 +1,7 @@
 #include "objects/ObjectPasses.h"
 
 #include "objects/EventDispatch.h"
+#include "objects/PlayerShip.h"
 #include "platform/surface.h"
 
 void updateList(GameObject* head) {
@@ -49,7 +50,8 @@ int boxesOverlap(const GameObject& a, const GameObject& b) {
 
 void collectItemOnly(GameObject&, GameObject&) {}
 
-PickupHandler pickupHandler = collectItemOnly;
+// The ships' handler from the start, so no one has to install it.
+PickupHandler pickupHandler = applyPickup;
 
 namespace {
 

@@ -26,9 +26,10 @@ void collideLists(GameObject* a, GameObject* b);
 int boxesOverlap(const GameObject& a, const GameObject& b);
 
 // Applies a collected item to the ship that touched it. The collision pass
-// has already given the ship its grace and the item life 0. The ships
-// install their handler here; the default finds no profile to change, so the
-// item is just collected.
+// has already given the ship its grace and the item life 0. It starts as
+// the ships' applyPickup (PlayerShip.h); a test may put another in and
+// restores it by assigning applyPickup. collectItemOnly changes nothing
+// beyond what the pass did.
 using PickupHandler = void (*)(GameObject& ship, GameObject& item);
 extern PickupHandler pickupHandler;
 void collectItemOnly(GameObject& ship, GameObject& item);

@@ -5,7 +5,9 @@
 #include "display/Display.h"
 #include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
+#include "objects/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
+#include "objects/PlayerShip.h"
 #include "objects/Random.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
@@ -17,6 +19,7 @@ void resetGame() {
     // Owners first, while the game's pointers still name what they own.
     resetFrameTick();
     clearObjectLists();
+    pickupHandler = applyPickup;
     deletePlayerProfiles();
     varnak::resetRand();
     eventHooks = gameEventHooks();

@@ -14,6 +14,7 @@
 #include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPasses.h"
+#include "objects/PlayerShip.h"
 #include "objects/Random.h"
 
 struct ProbeLog {
@@ -67,7 +68,7 @@ protected:
         clearObjectLists();
         varnak::resetRand();
         eventHooks = EventHooks{};
-        pickupHandler = collectItemOnly;
+        pickupHandler = applyPickup;
     }
     static int count(GameObject* head) {
         int n = 0;
