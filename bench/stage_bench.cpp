@@ -181,14 +181,12 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     uint16_t flags() const { return flags_; }
-    int32_t objects() const { return n_; }
 
-    // The same N objects at the same places for every world: two ships,
-    // then the groups by their shares.
+    // The same N objects at the same places for every world and every
+    // case, whatever the cases before it moved: two ships, then the groups
+    // by their shares.
     void populate(int32_t n) {
-        if (n == n_) return;
         clearObjectLists();
-        n_ = n;
         std::mt19937 rng(2026);
         auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
         struct Ship {
@@ -278,7 +276,6 @@ private:
     uint16_t flags_;
     std::unique_ptr<HeadlessGame> game_;
     SurfacePtr work_;
-    int32_t n_ = -1;
     std::string error_;
 };
 
@@ -412,7 +409,8 @@ public:
     bool ok() const { return renderer_ != nullptr; }
 
     // The objects of the lists in the draw order, each as its draw would
-    // put it: the frame (or, after a hit, its derived frame) centred.
+    // put it: its current frame, centred (freshly placed, nothing has been
+    // hit, so no object draws its flash frame).
     void collect() {
         placed_.clear();
         for (GameObject* head : {backEffectList, playerShotList, playerList, enemyList, upperEnemyList, itemList,

@@ -73,11 +73,11 @@ bool insideSurface(const Rect& r, const Surface& s) {
 
 bool busy(const Surface& s) { return s.isLocked(); }
 
-// One unscaled row of a colour-keyed copy: every source pixel but the key.
-// Eight pixels at a time where the processor has SSE2; groups of only key
+}  // namespace
+
+// Eight pixels at a time where the processor has SSE2: groups of only key
 // are left alone, the others are stored whole with the kept destination
-// pixels merged in. dst and src never overlap (a blit within one surface
-// copies its source first).
+// pixels merged in.
 void copyKeyedRow(uint16_t* dst, const uint16_t* src, int32_t n, uint16_t key) {
     int32_t x = 0;
 #if defined(__SSE2__)
@@ -98,8 +98,6 @@ void copyKeyedRow(uint16_t* dst, const uint16_t* src, int32_t n, uint16_t key) {
     for (; x < n; ++x)
         if (src[x] != key) dst[x] = src[x];
 }
-
-}  // namespace
 
 int Surface::blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_t flags, uint16_t fillColour) {
     const Rect dst = dstRect ? *dstRect : Rect{0, 0, width_, height_};
