@@ -113,23 +113,6 @@ private:
     int32_t life_;
 };
 
-// The life each kind starts with and takes back every step.
-int32_t startLife(uint16_t kind) {
-    for (const Group& g : mix)
-        if (g.kind == kind) return g.life;
-    return 3;  // the ships
-}
-
-void reviveAll() {
-    static const auto lives = [] {
-        std::vector<int32_t> v(1024);
-        for (size_t k = 0; k < v.size(); ++k) v[k] = startLife(uint16_t(k));
-        return v;
-    }();
-    for (GameObject* head : objectLists)
-        for (GameObject* o = head->next; o != head; o = o->next) o->life = lives[o->kind];
-}
-
 int32_t listSize(const GameObject* head) {
     int32_t n = 0;
     for (const GameObject* o = head->next; o != head; o = o->next) ++n;
@@ -320,8 +303,8 @@ void Logic(benchmark::State& state) {
     state.counters["pairs"] = double(pairs);
 }
 
-// The logic step taken apart: its nine update passes alone, and its six
-// collision passes alone.
+// The nine update passes of the logic step alone; the rest of the step is
+// its six collision passes.
 void LogicUpdates(benchmark::State& state) {
     const int32_t n = int32_t(state.range(0));
     if (!world(state, pathFlags[SoftwarePlain], n)) return;
@@ -332,28 +315,6 @@ void LogicUpdates(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     perObject(state, n);
-}
-
-void LogicCollisions(benchmark::State& state) {
-    const int32_t n = int32_t(state.range(0));
-    if (!world(state, pathFlags[SoftwarePlain], n)) return;
-    const int64_t pairs = collisionPairs();
-    for (auto _ : state) {
-        // The lives the updates would give back, so every pass starts from
-        // the same lives as in the step (a linear walk, small beside the
-        // pairs).
-        reviveAll();
-        collideLists(playerList, upperEnemyList);
-        collideLists(playerList, enemyList);
-        collideLists(enemyShotList, playerList);
-        collideLists(upperEnemyList, playerShotList);
-        collideLists(enemyList, playerShotList);
-        collideLists(playerList, itemList);
-        benchmark::ClobberMemory();
-    }
-    state.counters["pairs"] = double(pairs);
-    state.counters["per_pair"] =
-        benchmark::Counter(double(pairs), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // (b) The draw of one frame in a render path: arguments path and N. Objects
@@ -550,7 +511,6 @@ void sdlFrameArgs(benchmark::internal::Benchmark* b) {
 #define STAGE_BENCHMARK(f) BENCHMARK(f)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond)
 STAGE_BENCHMARK(Logic)->Apply(logicArgs);
 STAGE_BENCHMARK(LogicUpdates)->Apply(logicArgs);
-STAGE_BENCHMARK(LogicCollisions)->Apply(logicArgs);
 STAGE_BENCHMARK(Objects)->Apply(drawArgs);
 STAGE_BENCHMARK(Frame)->Apply(frameArgs);
 STAGE_BENCHMARK(Heavy)->Apply(heavyArgs);
@@ -601,19 +561,23 @@ std::string caseName(const char* f, int path, int32_t n) {
 std::string caseName(const char* f, int32_t n) { return std::string(f) + "/" + std::to_string(n); }
 
 void printLogic(const TableReporter& r) {
-    std::printf("\nLogic step (objectStep; times in us, per object in ns)\n");
+    std::printf(
+        "\nLogic step (objectStep; times in us, per object and per pair in ns; medians but the\n"
+        "step's min; collide = step - updates, the six collision passes testing 'pairs' pairs)\n");
     std::printf("%6s %10s %10s %10s %10s %10s %12s %10s %10s\n", "N", "step min", "step med", "/object", "updates",
                 "/object", "pairs", "collide", "/pair");
     for (int32_t n : Counts) {
-        const auto step = r.get(caseName("Logic", n)), upd = r.get(caseName("LogicUpdates", n)),
-                   col = r.get(caseName("LogicCollisions", n));
-        if (!step.ok()) continue;
-        const double pairs = r.counter(caseName("LogicCollisions", n), "pairs");
+        const auto step = r.get(caseName("Logic", n)), upd = r.get(caseName("LogicUpdates", n));
+        if (!step.ok() || !upd.ok()) continue;
+        const double pairs = r.counter(caseName("Logic", n), "pairs"), collide = step.median - upd.median;
         std::printf("%6d %10.1f %10.1f %10.1f %10.1f %10.1f %12.0f %10.1f %10.2f\n", n, step.min / 1e3,
-                    step.median / 1e3, step.median / n, upd.median / 1e3, upd.median / n, pairs, col.median / 1e3,
-                    pairs > 0 ? col.median / pairs : 0.0);
+                    step.median / 1e3, step.median / n, upd.median / 1e3, upd.median / n, pairs, collide / 1e3,
+                    pairs > 0 ? collide / pairs : 0.0);
     }
-    std::printf("goal: the per-object cost stays flat as N grows (linear logic step)\n");
+    std::printf(
+        "goal: the per-object cost stays flat as N grows (linear logic step). The update passes\n"
+        "are; each collision pass tests every pair of its two lists, so with enemies and player\n"
+        "shots both a share of N the pairs, and the step, grow as N squared.\n");
 }
 
 void printDraw(const TableReporter& r) {
