@@ -5,11 +5,18 @@
 #include <utility>
 
 #include "audio_input/Sound.h"
+#include "behaviours/Banner.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
 #include "shell/GameState.h"
 
-EventHooks eventHooks;
+EventHooks gameEventHooks() {
+    EventHooks hooks;
+    hooks.banner = makeBanner;
+    return hooks;
+}
+
+EventHooks eventHooks = gameEventHooks();
 
 namespace {
 

@@ -67,3 +67,7 @@ struct EventHooks {
 };
 
 extern EventHooks eventHooks;
+// The hooks of the game: every maker and routine of the behaviour classes
+// built so far. eventHooks starts with them, and the game's reset puts them
+// back.
+EventHooks gameEventHooks();

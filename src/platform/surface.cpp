@@ -40,10 +40,6 @@ void unpackColour(uint16_t p, PixelLayout layout, uint8_t& r, uint8_t& g, uint8_
     b = uint8_t((b5 << 3) | (b5 >> 2));
 }
 
-// Surfaces larger than this are refused rather than allocated: no picture of
-// the game comes near it, and a broken file must not exhaust memory.
-constexpr int64_t MaxSurfacePixels = int64_t(8192) * 8192;
-
 Surface::Surface(int32_t width, int32_t height, PixelLayout layout, SurfaceKind kind)
     : width_(width), height_(height), layout_(layout), kind_(kind) {
     if (width_ < 0 || height_ < 0 || int64_t(width_) * height_ > MaxSurfacePixels) width_ = height_ = 0;

@@ -98,6 +98,10 @@ private:
     uint32_t backColour_ = 0xFFFFFF;
 };
 
+// Surfaces larger than this are refused rather than allocated: no picture of
+// the game comes near it, and a broken file must not exhaust memory.
+constexpr int64_t MaxSurfacePixels = int64_t(8192) * 8192;
+
 class Surface {
 public:
     Surface(int32_t width, int32_t height, PixelLayout layout, SurfaceKind kind);

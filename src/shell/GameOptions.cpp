@@ -36,6 +36,7 @@ const char* gameUsage() {
            "                        and its parents are created when missing)\n"
            "  --capture-every K     only every K-th presented frame (default 1)\n"
            "  --trace FILE          one JSON line per logic step (scene, counters)\n"
+           "  --trace-objects       with --trace: every game object in each line\n"
            "  --help                this text\n";
 }
 
@@ -84,6 +85,8 @@ bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
         } else if (!std::strcmp(a, "--trace")) {
             if (!value(v)) return false;
             o.traceFile = v;
+        } else if (!std::strcmp(a, "--trace-objects")) {
+            o.traceObjects = true;
         } else {
             error = std::string("unknown option ") + a;
             return false;
@@ -91,6 +94,10 @@ bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
     }
     if (!o.headless && (o.steps >= 0 || !o.keysFile.empty())) {
         error = "--steps and --keys need --headless";
+        return false;
+    }
+    if (o.traceObjects && o.traceFile.empty()) {
+        error = "--trace-objects needs --trace";
         return false;
     }
     return true;

@@ -13,6 +13,7 @@ struct GameOptions {
     std::string captureDir;   // presented frames as PNG files
     long captureEvery = 1;
     std::string traceFile;    // one JSON line per logic step
+    bool traceObjects = false;  // every object in each trace line
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include "audio_input/Input.h"
 #include "audio_input/Sound.h"
 #include "display/Display.h"
+#include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
@@ -18,6 +19,7 @@ void resetGame() {
     clearObjectLists();
     deletePlayerProfiles();
     varnak::resetRand();
+    eventHooks = gameEventHooks();
     resetInput();
     closeSound();
     resetSpriteTables();

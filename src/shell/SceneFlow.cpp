@@ -8,17 +8,9 @@
 #include "objects/PlayerProfile.h"
 #include "platform/window.h"
 #include "shell/GameState.h"
+#include "shell/StageScene.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
-
-namespace {
-
-// The stage is not driven yet: it keeps the loading screen.
-void stageScene(int draw) {
-    if (draw) drawLoadingScreen(game.backBuffer);
-}
-
-}  // namespace
 
 bool menuConfirmDown() { return inputButton(13, 1) || inputButton(12, 1) || inputButton(4, 1); }
 

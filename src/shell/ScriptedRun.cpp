@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <sstream>
 
+#include "objects/GameObject.h"
 #include "objects/PlayerProfile.h"
+#include "objects/Random.h"
 #include "platform/headless.h"
 #include "platform/message.h"
 #include "platform/platform.h"
@@ -73,6 +76,45 @@ bool applyJoystickName(const std::string& name, HeldControls& held, int& joystic
 
 void jsonNumber(std::FILE* f, const char* key, long long value, bool first = false) {
     std::fprintf(f, "%s\"%s\":%lld", first ? "" : ",", key, value);
+}
+
+// Nine significant digits read back as the same float; null for what JSON has
+// no number for.
+void jsonFloat(std::FILE* f, const char* key, float value) {
+    if (std::isfinite(value)) std::fprintf(f, ",\"%s\":%.9g", key, double(value));
+    else std::fprintf(f, ",\"%s\":null", key);
+}
+
+void jsonObject(std::FILE* f, const char* list, const GameObject& o) {
+    std::fprintf(f, "{\"list\":\"%s\"", list);
+    jsonNumber(f, "kind", o.kind);
+    jsonFloat(f, "x", o.x);
+    jsonFloat(f, "y", o.y);
+    jsonFloat(f, "vx", o.vx);
+    jsonFloat(f, "vy", o.vy);
+    jsonNumber(f, "life", o.life);
+    jsonNumber(f, "state", o.state);
+    jsonNumber(f, "mode", o.mode);
+    jsonNumber(f, "frame", o.frame);
+    jsonNumber(f, "age", o.age);
+    jsonNumber(f, "grace", o.grace);
+    std::fputc('}', f);
+}
+
+// Every object of non-zero kind, the lists in their creation order.
+void jsonObjects(std::FILE* f) {
+    std::fputs(",\"objects\":[", f);
+    bool first = true;
+    for (int i = 0; i < ObjectListCount; ++i) {
+        GameObject* head = objectLists[i];
+        for (GameObject* o = head->next; o != head; o = o->next) {
+            if (o->kind == KindListHead) continue;
+            if (!first) std::fputc(',', f);
+            first = false;
+            jsonObject(f, objectListNames[i], *o);
+        }
+    }
+    std::fputc(']', f);
 }
 
 void jsonProfile(std::FILE* f, const PlayerProfile* p) {
@@ -240,11 +282,13 @@ void ScriptedRun::writeTrace() {
     jsonNumber(trace_, "stageTime", game.stageTime);
     jsonNumber(trace_, "scriptHold", game.scriptHold);
     jsonNumber(trace_, "fps", frameTimer.fps);
+    jsonNumber(trace_, "rand", varnak::randCallCount());
     std::fputs(",\"profiles\":[", trace_);
     jsonProfile(trace_, playerProfile[0].get());
     std::fputc(',', trace_);
     jsonProfile(trace_, playerProfile[1].get());
     std::fputc(']', trace_);
+    if (options_.traceObjects) jsonObjects(trace_);
     std::fputs("}\n", trace_);
     std::fflush(trace_);
 }

@@ -1,5 +1,6 @@
 #include "sprites/SequenceFile.h"
 
+#include <cstdio>
 #include <string>
 
 #include "display/Surfaces.h"
@@ -33,23 +34,25 @@ private:
         }
         return true;
     }
-    // Reads "label colour [level]" of a treatment. The level is taken
-    // modulo 65536; a colour must be a 16-bit value.
-    // False (reported) for a colour out of range.
-    bool treatmentArguments(RecordFields& fields, bool withLevel, SpriteTreatment& t) {
+    // Reads "label colour [level]" of a treatment. Colours and levels are
+    // 16-bit values: both keep their low 16 bits, and a colour that needed
+    // cutting is reported. A field that cannot be read is left in fields
+    // for the caller's check.
+    void treatmentArguments(RecordFields& fields, bool withLevel, SpriteTreatment& t) {
         int64_t colour = 0, level = 0;
         fields.label();
         fields.integer(colour);
         const int line = in_.line();
         if (withLevel) fields.integer(level);
+        if (!fields.ok()) return;
         t.colour = uint16_t(colour);
         t.level = int32_t(uint16_t(level));
-        if (fields.ok() && (colour < 0 || colour > 0xFFFF)) {
+        if (colour < 0 || colour > 0xFFFF) {
+            char kept[8];
+            std::snprintf(kept, sizeof kept, "0x%04X", unsigned(t.colour));
             report(in_.path() + ": line " + std::to_string(line) + ": colour " + std::to_string(colour) +
-                   " outside 0-65535");
-            return false;
+                   " outside 0-65535; its low 16 bits " + kept + " are used");
         }
-        return true;
     }
     void deriveAll(int32_t index, const SpriteTreatment& t) {
         SpriteFrame* sequence = sequenceTable[index].get();
@@ -108,8 +111,8 @@ void SequenceReader::openRecord() {
         else report(fields.problem());
         return;
     }
-    if (load.code && !treatmentArguments(fields, load.code == TreatAlpha, load)) return;
-    if (derive.code && !treatmentArguments(fields, derive.code == TreatAlpha, derive)) return;
+    if (load.code) treatmentArguments(fields, load.code == TreatAlpha, load);
+    if (derive.code) treatmentArguments(fields, derive.code == TreatAlpha, derive);
     if (!sequenceIndexOk(fields, index)) return;
 
     std::string error;
@@ -144,7 +147,7 @@ void SequenceReader::setRecord() {
             else report(fields.problem());
             return;
         }
-        if (!treatmentArguments(fields, t.code == TreatAlpha, t)) return;
+        treatmentArguments(fields, t.code == TreatAlpha, t);
         if (!sequenceIndexOk(fields, index)) return;
         if (!sequenceTable[index]) return report(in_.where("derived frames for the empty sequence " + std::to_string(index)));
         deriveAll(int32_t(index), t);

@@ -227,8 +227,18 @@ int loadSurfaceInfo(std::string_view path, int32_t sequenceIndex, LoadMessages* 
         else if (b.newSurface && (b.width <= 0 || b.height <= 0 || b.width > MaxInfoSurfaceSide ||
                                   b.height > MaxInfoSurfaceSide))
             problem = "absurd surface size " + std::to_string(b.width) + " x " + std::to_string(b.height);
-        else if (b.newSurface && (b.red < 0 || b.red > 31 || b.green < 0 || b.green > 63 || b.blue < 0 || b.blue > 31))
-            problem = "key colour outside red 0-31, green 0-63, blue 0-31";
+        if (problem.empty() && b.newSurface &&
+            (b.red < 0 || b.red > 31 || b.green < 0 || b.green > 63 || b.blue < 0 || b.blue > 31)) {
+            // The key is a 5-6-5 value: each channel keeps the bits of its
+            // field, and the block is loaded.
+            const std::string given =
+                std::to_string(b.red) + " " + std::to_string(b.green) + " " + std::to_string(b.blue);
+            b.red &= 0x1F, b.green &= 0x3F, b.blue &= 0x1F;
+            reportLoadProblem(messages,
+                              in.where(at + "key colour " + given + " outside red 0-31, green 0-63, blue 0-31; " +
+                                       "its low bits " + std::to_string(b.red) + " " + std::to_string(b.green) + " " +
+                                       std::to_string(b.blue) + " are used"));
+        }
         if (!problem.empty()) {
             reportLoadProblem(messages, in.where(at + problem));
             return 0;

@@ -307,6 +307,11 @@ TEST(SoundLoading, MissingOrMalformedFilesGiveNull) {
          "chunk \"fmt \" at byte 12 is longer than the file"},
         {"chunk before the data claiming 2 GiB", riff(fmtChunk({1, 1, 22050, 16, 0, {}}) + "LIST" + huge + pcm16({0, 1})),
          "chunk \"LIST\" at byte 36 is longer than the file"},
+        // At a few hertz a small file would be gigabytes once resampled.
+        {"8-bit mono at 1 Hz", wav({1, 1, 1, 8, 0, {}}, std::string(3100, '\x80')), "sample rate 1 Hz outside 1000-384000 Hz"},
+        {"8-bit mono at 999 Hz", wav({1, 1, 999, 8, 0, {}}, std::string(100, '\x80')), "sample rate 999 Hz outside"},
+        {"16-bit mono at 384001 Hz", wav({1, 1, 384001, 16, 0, {}}, good), "sample rate 384001 Hz outside"},
+        {"61 seconds at 1000 Hz", wav({1, 1, 1000, 8, 0, {}}, std::string(61000, '\x80')), "more than a minute of sound"},
     };
     SoundGame sound;
     Headless platform;
@@ -327,6 +332,11 @@ TEST(SoundLoading, MissingOrMalformedFilesGiveNull) {
     TempDir::write("sound/good.wav", wav16(22050, sine(22050, 200, {440}, 1000)));
     error.clear();
     EXPECT_NE(loadSound("sound\\good.wav", error), nullptr) << error;
+    // The limits themselves are accepted: a minute at the lowest rate.
+    TempDir::write("sound/minute.wav", wav({1, 1, 1000, 8, 0, {}}, std::string(60000, '\x80')));
+    EXPECT_NE(loadSound("sound\\minute.wav", error), nullptr) << error;
+    TempDir::write("sound/fast.wav", wav({1, 1, 384000, 16, 0, {}}, good));
+    EXPECT_NE(loadSound("sound\\fast.wav", error), nullptr) << error;
 }
 
 TEST(SoundLoading, TableStopsAtTheFirstMissingEffect) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BmpWriter.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 #include "audio_input/AudioFixtures.h"
 #include "audio_input/Input.h"
@@ -464,30 +465,6 @@ TEST_F(SceneFlow, TheStageScriptIsClosedWhenTheTitleIsEnteredAgain) {
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;
-};
-
-RunResult runGame(const std::string& arguments) {
-    const std::string command = std::string(VARNAK_BINARY) + " " + arguments + " 2>&1";
-    std::FILE* p = ::popen(command.c_str(), "r");
-    RunResult r{-1, ""};
-    if (!p) return r;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, p)) r.output += buffer;
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        out.push_back(text.substr(start, end - start));
-    return out;
-}
 
 }  // namespace
 

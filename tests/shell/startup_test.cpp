@@ -9,6 +9,7 @@
 
 #include "BmpWriter.h"
 #include "GameFixture.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
@@ -17,35 +18,6 @@
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;
-};
-
-// Runs the real program in the current directory.
-RunResult runGame(const std::string& arguments) {
-    const std::string command = std::string(VARNAK_BINARY) + " " + arguments + " 2>&1";
-    std::FILE* p = ::popen(command.c_str(), "r");
-    RunResult r{-1, ""};
-    if (!p) return r;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, p)) r.output += buffer;
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-// Runs a shell command; its status and what it wrote on both streams.
-RunResult runCommand(const std::string& command) {
-    std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    RunResult r{-1, ""};
-    if (!p) return r;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, p)) r.output += buffer;
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 size_t lineCount(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
 
@@ -88,6 +60,23 @@ TEST(StartUp, AMissingOrBrokenSoundEffectEndsTheGame) {
     const RunResult r = runGame("--headless --steps 1");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("sound\\7.wav"), std::string::npos) << r.output;
+}
+
+// Without a sound device the game says so in one line of its own: ALSA's
+// lines about the card or device it cannot find are not shown. The device
+// name is one no machine has; the missing picture then ends the start-up
+// right after the sound device was tried.
+TEST(StartUp, WithoutASoundDeviceOnlyOurLineIsShown) {
+    TempDir dir;
+    writeStartupContent();
+    std::filesystem::remove("cg/clear.bmp");
+    const RunResult r =
+        runGame("--window", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=varnak-no-such-device", true);
+    const std::string audio = "varnak: no audio device (", picture = "varnak: cannot load the picture cg\\clear.bmp";
+    ASSERT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 2) << r.output;
+    EXPECT_EQ(r.output.rfind(audio, 0), 0u) << r.output;
+    EXPECT_EQ(r.output.find(picture), r.output.find('\n') + 1) << r.output;
+    EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
 }
 
 TEST(StartUp, AScriptedRunStartsWritesTheDefaultSettingsAndEndsCleanly) {

@@ -168,7 +168,6 @@ TEST_F(SequenceFile, RefusedRecordsAreReportedAndSkipped) {
         {"info index 128", "set info sprite\\a.txt L 128 surface", "sequence index 128 outside 0-127"},
         {"a token of 80 characters", "open sprite " + longPath + " L 1 L nothing", "longer than 79 characters"},
         {"a number that is none", "open sprite sprite\\a.spr L one L nothing", "\"one\" is not a number"},
-        {"a colour above 16 bits", "open sprite sprite\\a.spr L 1 L fill L 65536", "colour 65536 outside 0-65535"},
         {"a number beyond 32 bits", "open sprite sprite\\a.spr L 4294967297 L nothing", "out of range"},
         {"a missing sprite file", "open sprite sprite\\gone.spr L 1 L nothing", "sprite\\gone.spr: cannot be opened"},
         {"a missing bitmap", "open bitmap cg\\gone.bmp L L 1 L systemmemory", "cg\\gone.bmp"},
@@ -189,6 +188,48 @@ TEST_F(SequenceFile, RefusedRecordsAreReportedAndSkipped) {
         // The rest of the file is still read.
         ASSERT_TRUE(sequenceTable[2]) << allMessages();
         EXPECT_EQ(sequenceTable[2][0].runs[2], 0x2222);
+    }
+}
+
+// Colours are 16-bit values: one written outside 0-65535 keeps its low 16
+// bits, the record still loads, and the message says what was used.
+TEST_F(SequenceFile, ColoursOutside16BitsKeepTheirLowBitsAndAreReported) {
+    writeSprite("sprite/a.spr", {fileFrame(makeGrid(1, 1, 0x8410)), fileFrame(makeGrid(1, 1, 0x8410))});
+    struct Case {
+        const char* name;
+        std::string records;
+        uint16_t pixel;
+        int32_t derived;  // -1: no derived frame
+        const char* message;
+    };
+    const Case cases[] = {
+        {"fill", "open sprite sprite\\a.spr L 0 L fill L 65536", 0x0000, -1,
+         "line 3: colour 65536 outside 0-65535; its low 16 bits 0x0000 are used"},
+        {"derivedfill: the base load does not use the colour", "open sprite sprite\\a.spr L 0 L derivedfill L 67584", 0x8410,
+         0x0800, "colour 67584 outside 0-65535; its low 16 bits 0x0800 are used"},
+        {"derivedalpha", "open sprite sprite\\a.spr L 0 L derivedalpha L 131071 40", 0x8410, 0xFFFF, "colour 131071"},
+        {"negative, set derived", "open sprite sprite\\a.spr L 0 L nothing\nset derived L 0 L fill L -1", 0x8410, 0xFFFF,
+         "line 4: colour -1 outside 0-65535; its low 16 bits 0xFFFF are used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearSpriteTables();
+        EXPECT_EQ(load(head + c.records + "\n#end"), 1);
+        ASSERT_TRUE(sequenceTable[0]) << allMessages();
+        EXPECT_EQ(frameCountTable[0], 2);
+        EXPECT_TRUE(said(c.message)) << allMessages();
+        EXPECT_TRUE(said("sprite\\stage1c.txt")) << allMessages();
+        EXPECT_EQ(messages_.size(), 1u) << allMessages();
+        for (int f = 0; f < 2; ++f) {
+            const SpriteFrame& frame = sequenceTable[0][f];
+            EXPECT_EQ(frame.runs[2], c.pixel);
+            if (c.derived < 0) {
+                EXPECT_FALSE(frame.derived);
+            } else {
+                ASSERT_TRUE(frame.derived);
+                EXPECT_EQ(frame.derived->runs[2], uint16_t(c.derived));
+            }
+        }
     }
 }
 

@@ -211,6 +211,35 @@ TEST_F(SpriteInfo, ReplacingASurfaceLeavesNoFramePointingAtTheOldOne) {
     EXPECT_EQ(sequenceTable[0][1].surface, surfaceTable[6].get());
 }
 
+// The key is a 5-6-5 value: a channel written beyond its field keeps the
+// field's bits, the surface is still made and the frame placed in it.
+TEST_F(SpriteInfo, KeyChannelsBeyondTheirFieldsKeepTheirLowBits) {
+    struct Case {
+        const char* key;
+        uint16_t kept;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0 64 0", 0x0000, "frame 0: key colour 0 64 0 outside red 0-31, green 0-63, blue 0-31; its low bits 0 0 0 are used"},
+        {"32 63 0", 0x07E0, "key colour 32 63 0 outside"},
+        {"-1 0 33", 0xF801, "its low bits 31 0 1 are used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        loadSequence({makeGrid(1, 1, 0x1111)});
+        ASSERT_EQ(surface(std::string("QXSpriteInfoFile1.0 #surfaceinfo L L 1 L L x newsurface 7 L 2 2 L ") + c.key +
+                          " L 1 0 end"),
+                  1);
+        EXPECT_TRUE(said(c.message)) << (messages_.empty() ? "" : messages_[0]);
+        EXPECT_TRUE(said("sprite\\s.txt: line 1:"));
+        ASSERT_TRUE(surfaceTable[7]);
+        EXPECT_EQ(surfaceTable[7]->colorKey(), c.kept);
+        EXPECT_EQ(surfaceTable[7]->pixel(0, 0), c.kept);
+        EXPECT_EQ(surfaceTable[7]->pixel(1, 0), 0x1111);
+        EXPECT_EQ(sequenceTable[0][0].surface, surfaceTable[7].get());
+    }
+}
+
 TEST_F(SpriteInfo, RefusedSurfaceFilesChangeNothing) {
     const std::string start = "QXSpriteInfoFile1.0 #surfaceinfo L L ";
     struct Case {
@@ -224,7 +253,6 @@ TEST_F(SpriteInfo, RefusedSurfaceFilesChangeNothing) {
         {"surface index -1", start + "1 L L x S -1 L 0 0 end", "surface index -1 outside 0-255"},
         {"more frames than the sequence", start + "2 L L x S 7 L 0 0 L L x S 7 L 0 0 end", "frame count 2 outside 0-1"},
         {"absurd surface", start + "1 L L x newsurface 7 L 100000 2 L 0 0 0 L 0 0 end", "absurd surface size"},
-        {"key colour out of range", start + "1 L L x newsurface 7 L 2 2 L 0 64 0 L 0 0 end", "key colour outside"},
         {"ends inside a block", start + "1 L L true newsurface 7 L 2 2 L 0 0 0 L 0 0 L", "ends inside a record"},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,10 @@
 // Bitmap files through SDL's reader, converted to 0x00RRGGBB.
 #include <SDL.h>
 
+#include <cstddef>
+
 #include "platform/bitmap.h"
+#include "platform/bitmap_header.h"
 #include "platform/files.h"
 #include "platform/sdl/SdlWrap.h"
 
@@ -12,6 +15,18 @@ std::unique_ptr<Bitmap> loadBitmapFile(const std::string& gameName, std::string&
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         error = path + ": cannot open";
+        return nullptr;
+    }
+    // SDL sets aside the picture's memory before it reads a row: the size
+    // the header claims is checked first.
+    uint8_t header[BitmapHeaderBytes];
+    const size_t headerBytes = SDL_RWread(file, header, 1, sizeof header);
+    const Sint64 fileSize = SDL_RWsize(file);
+    std::string why;
+    if (!checkBitmapHeader(header, headerBytes, fileSize > 0 ? uint64_t(fileSize) : 0, why) ||
+        SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(file);
+        error = path + ": " + (why.empty() ? std::string("cannot read") : why);
         return nullptr;
     }
     // SDL_LoadBMP_RW closes the file, whatever it answers.
@@ -28,7 +43,8 @@ std::unique_ptr<Bitmap> loadBitmapFile(const std::string& gameName, std::string&
     auto bitmap = std::make_unique<Bitmap>(rgb->w, rgb->h);
     SDL_LockSurface(rgb.get());
     for (int y = 0; y < rgb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + ptrdiff_t(y) * rgb->pitch);
         for (int x = 0; x < rgb->w; ++x) bitmap->setRgb(x, y, row[x] & 0xFFFFFF);
     }
     SDL_UnlockSurface(rgb.get());

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <dlfcn.h>
+#include <memory>
 #include <vector>
 
 #include "platform/sdl/SdlAudio.h"
@@ -37,6 +39,29 @@ SDL_AudioDeviceID findMixerDevice() {
     for (SDL_AudioDeviceID id = 1; id < 64; ++id)
         if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
     return 0;
+}
+
+// Without a sound card, ALSA writes lines of its own to standard error
+// before SDL reports the failure, which we report in one line. SDL loads
+// libasound at run time; so do we, only to give it a handler that says
+// nothing. Our handle keeps the library, and so the handler, in place for
+// the whole run even when SDL unloads its own.
+void quietAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+struct LibraryCloser {
+    void operator()(void* library) const { dlclose(library); }
+};
+
+void silenceAlsaMessages() {
+    static const std::unique_ptr<void, LibraryCloser> alsa = [] {
+        std::unique_ptr<void, LibraryCloser> library(dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL));
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (library)
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(library.get(), "snd_lib_error_set_handler")))
+                set(quietAlsaMessage);
+        return library;
+    }();
 }
 
 struct Samples {
@@ -217,6 +242,7 @@ std::unique_ptr<SoundDevice> openSdlSoundDevice(std::string& error) {
         error = "a sound device is already open";
         return nullptr;
     }
+    silenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -2,7 +2,9 @@
 // so nothing is decoded while playing.
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/sdl/SdlAudio.h"
 
@@ -36,6 +38,16 @@ bool chunksFitTheFile(const uint8_t* bytes, size_t size, std::string& error) {
     return true;
 }
 
+// Rates outside these are no sound effect, and at a few hertz a small file
+// asks for gigabytes once resampled.
+constexpr int MinSampleRate = 1000;
+constexpr int MaxSampleRate = 384000;
+// A sound effect is at most a minute of 44.1 kHz 16-bit stereo once
+// converted to the mix format.
+constexpr uint64_t MaxDecodedBytes = uint64_t(60) * 44100 * 2 * 2;
+
+std::string sizeInMegabytes(uint64_t bytes) { return std::to_string((bytes + 999999) / 1000000) + " MB"; }
+
 }  // namespace
 
 bool decodeWave(const void* data, size_t size, int rate, uint16_t format, int channels, DecodedWave& out,
@@ -66,7 +78,22 @@ bool decodeWave(const void* data, size_t size, int rate, uint16_t format, int ch
         error = "no samples in the data chunk";
         return false;
     }
+    if (spec.freq < MinSampleRate || spec.freq > MaxSampleRate) {
+        error = "sample rate " + std::to_string(spec.freq) + " Hz outside " + std::to_string(MinSampleRate) + "-" +
+                std::to_string(MaxSampleRate) + " Hz";
+        return false;
+    }
     const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    // The size once converted, worked out before anything is allocated for it.
+    const uint64_t rawFrameBytes = uint64_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const uint64_t rawFrames = rawFrameBytes ? rawLength / rawFrameBytes : 0;
+    const uint64_t decodedBytes =
+        (rawFrames * uint64_t(rate) + uint64_t(spec.freq) - 1) / uint64_t(spec.freq) * uint64_t(frameBytes);
+    if (decodedBytes > MaxDecodedBytes) {
+        error = "the samples would take " + sizeInMegabytes(decodedBytes) +
+                " once converted, more than a minute of sound (" + sizeInMegabytes(MaxDecodedBytes) + ")";
+        return false;
+    }
     if (spec.freq == rate && spec.format == format && (spec.channels == channels || (spec.channels == 1 && channels == 2))) {
         // Already in the mix format, or mono of it: copied exactly, since
         // SDL's conversion goes through floats and may move samples by one.
@@ -86,6 +113,13 @@ bool decodeWave(const void* data, size_t size, int rate, uint16_t format, int ch
         }
         out.bytes.assign(raw, raw + rawLength);
         if (cvt.needed) {
+            // SDL converts in place in a buffer of len_mult times the input,
+            // its length an int.
+            const uint64_t working = uint64_t(rawLength) * uint64_t(cvt.len_mult);
+            if (working > uint64_t(INT32_MAX)) {
+                error = "the samples need " + sizeInMegabytes(working) + " to convert, more than SDL can take";
+                return false;
+            }
             out.bytes.resize(size_t(rawLength) * size_t(cvt.len_mult));
             cvt.buf = out.bytes.data();
             cvt.len = int(rawLength);
