@@ -4,7 +4,8 @@
 // renderer drawing the same sprites and backgrounds into a 640 x 480 target.
 // The table at the end gives the per-object cost of the logic step, the
 // ratios of SDL's draw to ours, and the heavy frame against the frame budget.
-// Needs the content folder the build writes (build/game).
+// The whole frame is the stage scene's own drawing. Needs the content
+// folder the build writes (build/game).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -21,10 +22,12 @@
 #include "display/Surfaces.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPasses.h"
+#include "objects/PlayerProfile.h"
 #include "platform/surface.h"
 #include "settings/Settings.h"
 #include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
+#include "shell/StageScene.h"
 #include "sprites/Blitters.h"
 #include "sprites/DrawSprite.h"
 #include "sprites/SequenceFile.h"
@@ -148,6 +151,30 @@ public:
         }
         work_ = createWorkSurface(640, 480);
         game.workSurface = work_.get();
+        // The status panel's digits and bars, for a two-player game with
+        // both players' numbers on it.
+        std::string why;
+        numbers_ = loadSurfaceBitmap("cg\\Number.bmp", why);
+        if (!numbers_) {
+            error_ = "cg\\Number.bmp: " + why;
+            return;
+        }
+        game.numberImage = numbers_.get();
+        static constexpr int32_t glyphLeft[10] = {160, 0, 16, 34, 52, 70, 88, 105, 122, 141};
+        for (int d = 0; d < 10; ++d) game.digitRects[d] = {glyphLeft[d], 0, glyphLeft[d] + 16, 26};
+        game.playerCount = 2;
+        createPlayerProfile(1, 0);
+        createPlayerProfile(2, 1);
+        playerProfile[0]->score = 1234567;
+        playerProfile[1]->score = 89012;
+        playerProfile[1]->gauge = 55;
+        // Offsets at which every strip takes two copies: the eight copies
+        // of the worst frame. Past the stage start (the second drawn frame).
+        game.scrollFar = 123;
+        game.scrollMid = 246;
+        game.scrollNear = 700;
+        game.scrollFront = 1000;
+        game.drawFrame = 2;
         for (const Group& g : mix)
             if (!sequenceTable[g.sequence] || frameCountTable[g.sequence] < g.firstFrame + g.frameCount) {
                 error_ = "sequence " + std::to_string(g.sequence) + " has too few frames";
@@ -157,6 +184,7 @@ public:
     ~World() {
         clearObjectLists();
         game.workSurface = nullptr;
+        game.numberImage = nullptr;
     }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -202,29 +230,18 @@ public:
         }
     }
 
-    // The stage's background copies, as the stage draws them: the far and
-    // middle layers from picture 0 and the near layer from picture 1 onto
-    // the target, then the status panel and the foreground strip onto the
-    // back buffer. The scroll offsets are chosen so that every strip takes
-    // two copies: the eight copies of the worst frame.
-    static void drawBackground(platform::Surface* target) {
-        bandStrip(target, surfaceTable[0].get(), 0, 1, 180, 123, 0, false);
-        bandStrip(target, surfaceTable[0].get(), 180, 1, 160, 246, 180, false);
-        bandStrip(target, surfaceTable[1].get(), 0, 3, 160, 700, 180, true);
-    }
-    static void drawOverlays() {
-        const platform::Rect panel{0, 0, 640, 80};
-        game.backBuffer->bltFast(0, 400, surfaceTable[3].get(), &panel, platform::BltFastWait);
-        bandStrip(game.backBuffer, surfaceTable[2].get(), 0, 4, 120, 1000, 280, true);
-    }
-
-    // The drawing of one stage frame in this world's render path: with
-    // background false, the objects alone (in the software path still
-    // inside one lock, then the composed picture copied to the back buffer).
-    void drawFrame(bool background) {
+    // The drawing of one stage frame in this world's render path. The
+    // whole frame is the stage's own: the background layers, the objects
+    // (in the software path inside one lock, then the composed picture
+    // copied to the back buffer), the status panel with both players'
+    // numbers and the foreground strip. Objects alone: the middle part.
+    void drawFrame(bool whole) {
+        if (whole) {
+            stageScene(1);
+            return;
+        }
         platform::Surface* target =
             game.softwareSprites && game.composeInWorkSurface ? game.workSurface : game.backBuffer;
-        if (background) drawBackground(target);
         if (game.softwareSprites) {
             platform::LockedRect locked;
             if (target->lock(locked) == platform::SurfaceOk) {
@@ -235,30 +252,12 @@ public:
         } else {
             drawObjects(nullptr, 0);
         }
-        if (background) drawOverlays();
     }
 
 private:
-    // A panorama of n bands of h rows stacked from row top of the picture:
-    // the 640-pixel window at offset o drawn at row y0, in one copy or two.
-    static void bandStrip(platform::Surface* dst, platform::Surface* picture, int32_t top, int32_t n, int32_t h,
-                          int32_t o, int32_t y0, bool keyed) {
-        const uint32_t flags = platform::BltFastWait | (keyed ? uint32_t(platform::BltFastSrcColorKey) : 0u);
-        const int32_t k = o / 640, r = o - 640 * k;
-        const int32_t bandTop = top + k * h, nextTop = top + ((k + 1) % n) * h;
-        if (r == 0) {
-            const platform::Rect whole{0, bandTop, 640, bandTop + h};
-            dst->bltFast(0, y0, picture, &whole, flags);
-            return;
-        }
-        const platform::Rect right{r, bandTop, 640, bandTop + h}, left{0, nextTop, r, nextTop + h};
-        dst->bltFast(0, y0, picture, &right, flags);
-        dst->bltFast(640 - r, y0, picture, &left, flags);
-    }
-
     uint16_t flags_;
     std::unique_ptr<HeadlessGame> game_;
-    SurfacePtr work_;
+    SurfacePtr work_, numbers_;
     std::string error_;
 };
 
@@ -357,10 +356,12 @@ public:
         target_ = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565);
         renderer_ = SDL_CreateSoftwareRenderer(target_);
         for (int i = 0; i < 4; ++i) pictures_[i] = texture(*surfaceTable[i], i == 1 || i == 2);
+        numbers_ = texture(*game.numberImage, true);
     }
     ~SdlStage() {
         for (auto& [frame, t] : textures_) SDL_DestroyTexture(t);
         for (SDL_Texture* t : pictures_) SDL_DestroyTexture(t);
+        SDL_DestroyTexture(numbers_);
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(target_);
     }
@@ -394,6 +395,15 @@ public:
     void drawOverlays() {
         const SDL_Rect panel{0, 0, 640, 80}, at{0, 400, 640, 80};
         SDL_RenderCopy(renderer_, pictures_[3], &panel, &at);
+        // Both players' numbers and gauge bars, as the panel shows them.
+        for (const auto& p : playerProfile) {
+            const int32_t P = 320 * p->playerNumber;
+            number(P - 146, 400, p->score, 10);
+            number(P - 148, 454, p->lives, 2);
+            number(P - 48, 454, p->bombs, 3);
+            bar(P - 150, 443, 50, int32_t(p->gaugeMax * 0.75));
+            bar(P - 150, 443, p->gauge >= 60 ? 38 : 26, int32_t(p->gauge * 0.75));
+        }
         strip(pictures_[2], 0, 4, 120, 1000, 280);
     }
     void flush() {
@@ -440,6 +450,20 @@ private:
         return t;
     }
 
+    void number(int32_t x, int32_t y, int32_t value, int32_t digits) {
+        std::string text = std::to_string(std::max(value, 0));
+        if (int32_t(text.size()) < digits) text.insert(0, size_t(digits) - text.size(), '0');
+        for (int32_t i = 0; i < digits; ++i) {
+            const platform::Rect& g = game.digitRects[text[size_t(i)] - '0'];
+            const SDL_Rect from{g.left, g.top, g.width(), g.height()}, at{x + 14 * i, y, g.width(), g.height()};
+            SDL_RenderCopy(renderer_, numbers_, &from, &at);
+        }
+    }
+    void bar(int32_t x, int32_t y, int32_t top, int32_t width) {
+        const SDL_Rect from{0, top, width, 12}, at{x, y, width, 12};
+        SDL_RenderCopy(renderer_, numbers_, &from, &at);
+    }
+
     void strip(SDL_Texture* picture, int32_t top, int32_t n, int32_t h, int32_t o, int32_t y0) {
         const int32_t k = o / 640, r = o - 640 * k;
         const int32_t bandTop = top + k * h, nextTop = top + ((k + 1) % n) * h;
@@ -453,6 +477,7 @@ private:
     SDL_Surface* target_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* pictures_[4] = {};
+    SDL_Texture* numbers_ = nullptr;
     std::map<const SpriteFrame*, SDL_Texture*> textures_;
     std::vector<Placed> placed_;
 };
