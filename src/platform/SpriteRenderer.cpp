@@ -242,12 +242,13 @@ int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, flo
     if (axisAligned(matrix)) {
         if (m00 == 0.0 || m11 == 0.0) return SurfaceOk;
         std::vector<Tap> columns(size_t(x1 - x0));
-        bool exact = true;
+        bool exact = true, ascending = true;
         for (int32_t i = x0; i < x1; ++i) {
             const double a = (i + 0.5 - tx) / m00 + 0.5;
             Tap& t = columns[size_t(i - x0)];
             t = tapAt(src.left + a * src.width(), src.left, src.right, linear);
             exact = exact && t.w == 0;
+            ascending = ascending && t.i0 == columns[0].i0 + (i - x0);
         }
         for (int32_t j = y0; j < y1; ++j) {
             const double b = (j + 0.5 - ty) / m11 + 0.5;
@@ -256,6 +257,13 @@ int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, flo
             if (exact && ty0.w == 0) {
                 // Texels land on pixels one to one: no filtering needed.
                 const uint16_t* texels = sampler.texels + ptrdiff_t(ty0.i0) * sampler.pitch;
+                if (va == 32 && ascending) {
+                    // Opaque, not mirrored: the row is one run of texels.
+                    const uint16_t* from = texels + columns[0].i0;
+                    if (sampler.keyed) copyKeyedRow(row + x0, from, x1 - x0, sampler.key);
+                    else std::copy(from, from + (x1 - x0), row + x0);
+                    continue;
+                }
                 for (int32_t i = x0; i < x1; ++i) {
                     const uint16_t p = texels[columns[size_t(i - x0)].i0];
                     if (sampler.keyed && p == sampler.key) continue;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/bitmap.h"
 #include "platform/font.h"
 
@@ -67,6 +71,30 @@ bool busy(const Surface& s) { return s.isLocked(); }
 
 }  // namespace
 
+// Eight pixels at a time where the processor has SSE2: groups of only key
+// are left alone, the others are stored whole with the kept destination
+// pixels merged in.
+void copyKeyedRow(uint16_t* dst, const uint16_t* src, int32_t n, uint16_t key) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i k = _mm_set1_epi16(int16_t(key));
+    for (; x + 8 <= n; x += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i isKey = _mm_cmpeq_epi16(p, k);
+        const int mask = _mm_movemask_epi8(isKey);
+        if (mask == 0xFFFF) continue;
+        __m128i out = p;
+        if (mask != 0) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+            out = _mm_or_si128(_mm_and_si128(isKey, d), _mm_andnot_si128(isKey, p));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
+    }
+#endif
+    for (; x < n; ++x)
+        if (src[x] != key) dst[x] = src[x];
+}
+
 int Surface::blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_t flags, uint16_t fillColour) {
     const Rect dst = dstRect ? *dstRect : Rect{0, 0, width_, height_};
     if (!insideSurface(dst, *this)) return SurfaceErrInvalidRect;
@@ -97,8 +125,9 @@ int Surface::blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_
         const int32_t sy = s.top + int32_t(int64_t(y) * sh / dh);
         const uint16_t* srow = sp + size_t(sy) * size_t(spw);
         uint16_t* drow = pixels() + size_t(dst.top + y) * size_t(width_) + size_t(dst.left);
-        if (dw == sw && !keyed) {
-            std::memcpy(drow, srow + s.left, size_t(dw) * 2);
+        if (dw == sw) {
+            if (keyed) copyKeyedRow(drow, srow + s.left, dw, key);
+            else std::memcpy(drow, srow + s.left, size_t(dw) * 2);
             continue;
         }
         for (int32_t x = 0; x < dw; ++x) {

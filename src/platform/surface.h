@@ -65,6 +65,11 @@ struct LockedRect {
     }
 };
 
+// dst[i] = src[i] for the n pixels of a row, except where src has the key.
+// The rows must not overlap (a blit within one surface copies its source
+// first).
+void copyKeyedRow(uint16_t* dst, const uint16_t* src, int32_t n, uint16_t key);
+
 class Bitmap;
 class Surface;
 

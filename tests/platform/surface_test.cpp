@@ -32,6 +32,34 @@ TEST(SurfaceBlit, StretchesByNearestPixelAndSkipsTheKey) {
     EXPECT_EQ(dst.pixel(4, 4), 0x07E0);
 }
 
+// Unscaled keyed copies of rows of every length class (shorter than a group
+// of eight, whole groups, groups and a tail) and of groups that are all key,
+// none key or mixed: each destination pixel is the source's, or stays where
+// the source has the key.
+TEST(SurfaceBlit, KeyedCopyKeepsTheDestinationExactlyUnderTheKey) {
+    constexpr uint16_t Key = 0x07E0;
+    for (int w : {1, 7, 8, 9, 16, 23, 640}) {
+        Surface src = make(w, 3), dst = make(w + 4, 5);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < w; ++x) {
+                // Row 0: all key in its first group, every pixel kept after;
+                // row 1: every third pixel key; row 2: no key.
+                const bool key = (y == 0 && x < 8) || (y == 1 && x % 3 == 0);
+                src.pixels()[y * w + x] = key ? Key : uint16_t(0x1000 + y * 1000 + x);
+            }
+        src.setColorKey(Key);
+        for (int i = 0; i < (w + 4) * 5; ++i) dst.pixels()[i] = uint16_t(0x8000 + i);
+        ASSERT_EQ(dst.bltFast(2, 1, &src, nullptr, platform::BltFastSrcColorKey | platform::BltFastWait), 0);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < w + 4; ++x) {
+                const bool inside = x >= 2 && x < w + 2 && y >= 1 && y < 4;
+                const uint16_t before = uint16_t(0x8000 + y * (w + 4) + x);
+                const uint16_t from = inside ? src.pixel(x - 2, y - 1) : Key;
+                ASSERT_EQ(dst.pixel(x, y), from == Key ? before : from) << "width " << w << " at " << x << ", " << y;
+            }
+    }
+}
+
 TEST(SurfaceBlit, RefusesRectanglesOutsideAndBusySurfaces) {
     Surface src = make(8, 8), dst = make(16, 16);
     const Rect outside[] = {{-1, 0, 4, 4}, {0, 0, 17, 4}, {10, 10, 10, 12}, {5, 5, 4, 9}};

@@ -55,6 +55,33 @@ TEST(SpriteRenderer, UnscaledDrawCopiesTexelsAndSkipsTheKey) {
     EXPECT_EQ(s->pixel(8, 6), 0x1111);
 }
 
+// Rows wider than a group of eight, with key pixels scattered and in whole
+// groups, cut at the target's left edge and taken from inside the texture:
+// every pixel is its texel, or stays as it was under the key (when keyed).
+TEST(SpriteRenderer, UnscaledWideRowsCopyEveryTexelButTheKey) {
+    auto t = std::make_unique<Surface>(30, 4, PixelLayout::Rgb565, SurfaceKind::Texture);
+    t->setColorKey(Key);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 30; ++x) {
+            const bool key = (x % 3 == y % 3) || (y == 3 && x >= 8 && x < 18);
+            t->pixels()[y * 30 + x] = key ? Key : uint16_t(100 * y + x + 1);
+        }
+    const Rect inside{4, 0, 24, 4};  // 20 x 4
+    for (const bool keyed : {true, false})
+        for (const float cx : {6.0f, 30.0f}) {
+            auto s = target(0x1111);
+            ASSERT_EQ(drawSpriteQuad(*s, *t, placed(20, 4, cx, 5), 1.0f, &inside, {true, keyed, true}), 0);
+            const int32_t left = int32_t(cx) - 10, top = 3;
+            for (int32_t y = 0; y < 48; ++y)
+                for (int32_t x = 0; x < 64; ++x) {
+                    const bool covered = x >= left && x < left + 20 && y >= top && y < top + 4;
+                    const uint16_t texel = covered ? t->pixel(4 + x - left, y - top) : 0x1111;
+                    ASSERT_EQ(s->pixel(x, y), keyed && texel == Key ? 0x1111 : texel)
+                        << (keyed ? "keyed" : "unkeyed") << ", centre " << cx << " at " << x << ", " << y;
+                }
+        }
+}
+
 TEST(SpriteRenderer, SourceRectangleAndClippingToTheTarget) {
     const auto t = texture(4, 2, {1, 2, 3, 4, 5, 6, 7, 8});
     const Rect right{2, 0, 4, 2};
