@@ -121,6 +121,11 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
              replaceInFile(d / "sprite/stage1c.txt", "s021.spr index 21 mode derivedadd colour 65535", "s021.spr index 21 mode nothing");
          },
          "sequence 21 (Dart): needs derived frames"},
+        {"missing stage script", [](const fs::path& d) { fs::remove(d / "stage1script.txt"); },
+         "stage1script.txt: missing or unreadable"},
+        {"malformed number in the stage script",
+         [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "\n1200 99 140 2 1\n", "\n1200 99 140 2 l\n"); },
+         "stage1script.txt:19: record 19: 'l' is not a number: the game stops reading the script here"},
         {"stage that never ends", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", " 902\n", " 200 320 200\n"); },
          "never ends"},
         {"run crossing the row end",
