@@ -1,3 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "Builder.h"
 #include "Checker.h"
 #include "ContentReader.h"
@@ -5,24 +11,19 @@
 #include "ScriptFormat.h"
 #include "TempDir.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <map>
-#include <set>
-
 using namespace content;
 
 namespace {
 
-const std::string Base = "1000 music\\stage1.mid\n"
-                         "240 1 700 90 -1\n"
-                         "300 5 160 -1\n"
-                         "300 999 1\n"
-                         "400 100\n"
-                         "400 999 1\n"
-                         "640 900\n"
-                         "880 902\n";
+const std::string Base =
+    "1000 music\\stage1.mid\n"
+    "240 1 700 90 -1\n"
+    "300 5 160 -1\n"
+    "300 999 1\n"
+    "400 100\n"
+    "400 999 1\n"
+    "640 900\n"
+    "880 902\n";
 
 std::string joined(const std::vector<std::string>& v) {
     std::string s;
@@ -50,12 +51,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 }  // namespace
 
-TEST(StageScriptCheck, SmallCompleteScriptPasses) {
-    EXPECT_EQ(checkScriptText(&Base), "");
-}
+TEST(StageScriptCheck, SmallCompleteScriptPasses) { EXPECT_EQ(checkScriptText(&Base), ""); }
 
 TEST(StageScriptCheck, MissingScriptIsNamed) {
-    EXPECT_EQ(checkScriptText(nullptr), "stage1script.txt: missing or unreadable: the game goes back to the title instead of playing\n");
+    EXPECT_EQ(checkScriptText(nullptr),
+              "stage1script.txt: missing or unreadable: the game goes back to the title instead of playing\n");
     const std::string empty = " \n";
     EXPECT_NE(checkScriptText(&empty).find("stage1script.txt: holds no records"), std::string::npos);
 }
@@ -68,21 +68,28 @@ TEST(StageScriptCheck, NamesTheRecordOfEachFault) {
     };
     const Case cases[] = {
         // form: numbers, argument counts, times
-        {"240 1 700 90 -1", "240 1 700 abc -1", "stage1script.txt:2: record 2: 'abc' is not a number: the game stops reading the script here"},
+        {"240 1 700 90 -1", "240 1 700 abc -1",
+         "stage1script.txt:2: record 2: 'abc' is not a number: the game stops reading the script here"},
         {"640 900", "640 9x00", "stage1script.txt:7: record 7: '9x00' is not a number"},
-        {"240 1 700 90 -1", "240 1 700 90", "stage1script.txt:2: record 2: command 1 (Fighter) takes 3 (x y selector), this line has 2"},
-        {"240 1 700 90 -1", "240 2 90 -1 5", "record 2: command 2 (Dart) takes 2 (y selector), this line has 3: the rest would be read"},
+        {"240 1 700 90 -1", "240 1 700 90",
+         "stage1script.txt:2: record 2: command 1 (Fighter) takes 3 (x y selector), this line has 2"},
+        {"240 1 700 90 -1", "240 2 90 -1 5",
+         "record 2: command 2 (Dart) takes 2 (y selector), this line has 3: the rest would be read"},
         {"640 900", "640 900\n700", "stage1script.txt:8: record 8: a time without a command"},
-        {"240 1 700 90 -1", "240 1 700 90 -1\n200 6 100", "stage1script.txt:3: record 3: time 200 is earlier than the record before (240)"},
+        {"240 1 700 90 -1", "240 1 700 90 -1\n200 6 100",
+         "stage1script.txt:3: record 3: time 200 is earlier than the record before (240)"},
         {"240 1 700 90 -1", "240 77 5", "record 2: unknown command 77"},
-        {"1000 music\\stage1.mid", "1 700 90 -1", "stage1script.txt:1: record 1: the first record should choose the music"},
+        {"1000 music\\stage1.mid", "1 700 90 -1",
+         "stage1script.txt:1: record 1: the first record should choose the music"},
         // entry positions: what is made must come into view
         {"240 1 700 90 -1", "240 1 2000 90 -1", "record 2: x 2000 outside -160 to 799: it never comes into view"},
         {"240 1 700 90 -1", "240 1 -400 90 -1", "record 2: x -400 outside -160 to 799"},
         {"240 1 700 90 -1", "240 6 350", "record 2: y 350 outside 0 to 319 (the ground hides what flies lower"},
         {"240 1 700 90 -1", "240 2 -5 1", "record 2: y -5 outside 0 to 319 (above the screen"},
-        {"240 1 700 90 -1", "240 98 700", "record 2: x 700 outside 0 to 639: it never comes into view (it falls straight down"},
-        {"240 1 700 90 -1", "240 4 100 7", "record 2: Weaver at y 100 with wave 7 climbs to y -63, off the top of the screen; start it at y 143"},
+        {"240 1 700 90 -1", "240 98 700",
+         "record 2: x 700 outside 0 to 639: it never comes into view (it falls straight down"},
+        {"240 1 700 90 -1", "240 4 100 7",
+         "record 2: Weaver at y 100 with wave 7 climbs to y -63, off the top of the screen; start it at y 143"},
         {"240 1 700 90 -1", "240 4 200 10", "record 2: Weaver wave 10 outside 0 to 9"},
         {"240 1 700 90 -1", "240 200 320 450", "record 2: y 450 outside 0 to 399"},
         {"300 5 160 -1", "300 7 800 260 -1", "record 3: y 260 outside 0 to 249"},
@@ -96,7 +103,8 @@ TEST(StageScriptCheck, NamesTheRecordOfEachFault) {
         {"240 1 700 90 -1", "240 99 100 2 11", "record 2: item 11 outside 0 to 10 creates nothing"},
         {"240 1 700 90 -1", "240 1000 music\\a123456789012345678901234567890123456789012345678901234567890.mid",
          "record 2: music name longer than 59 characters"},
-        {"240 1 700 90 -1", "240 1000 music\\boss.mid", "stage1script.txt:2: record 2: music music\\boss.mid does not exist"},
+        {"240 1 700 90 -1", "240 1000 music\\boss.mid",
+         "stage1script.txt:2: record 2: music music\\boss.mid does not exist"},
         // holds, the boss and the end
         {"300 999 1", "300 999 2", "record 4: hold 2 exceeds the 1 Cruisers and Carriers that can release it"},
         {"300 999 1\n", "", "stage1script.txt:3: record 3: Cruiser or Carrier outside a hold phase"},
@@ -124,8 +132,9 @@ TEST(StageScriptCheck, ReadsEveryWellFormedRecord) {
     EXPECT_EQ(r.records[1].time, 250);
     EXPECT_EQ(r.records[1].arguments, (std::vector<int>{0, 1}));
     EXPECT_EQ(r.records[0].name, "music\\stage1.mid");
-    EXPECT_EQ(joined(r.problems), "s.txt:3: record 2: command 1 (Fighter) takes 3 (x y selector), this line has 1: it would "
-                                  "take the next record's numbers\n");
+    EXPECT_EQ(joined(r.problems),
+              "s.txt:3: record 2: command 1 (Fighter) takes 3 (x y selector), this line has 1: it would "
+              "take the next record's numbers\n");
     EXPECT_FALSE(r.stopped);
 }
 

@@ -1,12 +1,12 @@
 // The stage timeline: three movements of waves that grow denser, with rests
 // and item drops between them, three held fights (a Cruiser, the Carrier at
 // mid-stage, a second Cruiser; one each, hold 1) and the boss.
-#include "Builder.h"
-#include "Rules.h"
-
 #include <algorithm>
 #include <sstream>
 #include <vector>
+
+#include "Builder.h"
+#include "Rules.h"
 
 namespace content {
 
@@ -51,7 +51,9 @@ enum Item { RandomItem, Rapid, Spread, Laser, Missiles, Homing, HomingLasers, Ga
 struct Stage {
     Timeline t{StageMusicName};
     void fighters(int time, int n, bool fromRight, int y, int rise = 0, int gap = 16) {
-        t.wave(time, n, gap, [=](int i) { return cmd({1, fromRight ? 700 : -60, y ? y + i * rise : 0, i % 2 ? 1 : -1}); });
+        t.wave(time, n, gap, [=](int i) {
+            return cmd({1, fromRight ? 700 : -60, y ? y + i * rise : 0, i % 2 ? 1 : -1});
+        });
     }
     void darts(int time, int n, int y, int step, int gap = 24) {
         t.wave(time, n, gap, [=](int i) { return cmd({2, y ? 30 + (y - 30 + i * step) % 270 : 0, i % 2 ? 1 : -1}); });

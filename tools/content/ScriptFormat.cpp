@@ -1,10 +1,10 @@
 #include "ScriptFormat.h"
 
-#include "ContentReader.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "ContentReader.h"
 
 namespace content {
 
@@ -82,10 +82,12 @@ ScriptReading readStageScript(const std::string& file, const std::string& text) 
     for (const std::vector<Token>& tokens : lines) {
         ++number;
         const bool first = number == 1;
-        const std::string at = file + ":" + std::to_string(tokens[0].line) + ": record " + std::to_string(number) + ": ";
+        const std::string at =
+            file + ":" + std::to_string(tokens[0].line) + ": record " + std::to_string(number) + ": ";
         auto number_at = [&](size_t i, int& value) {
             if (parseInt(tokens[i].text, value)) return true;
-            out.problems.push_back(at + "'" + tokens[i].text + "' is not a number: the game stops reading the script here");
+            out.problems.push_back(at + "'" + tokens[i].text +
+                                   "' is not a number: the game stops reading the script here");
             out.stopped = true;
             return false;
         };
@@ -141,7 +143,8 @@ std::vector<std::string> checkScriptRecords(const std::string& file, const std::
     };
     auto closeBoss = [&]() {
         if (bossTime >= 0 && !bossHeld && !bossAt.empty())
-            p.push_back(bossAt + "boss without a hold at the same time (999 1): the records after it run while it fights");
+            p.push_back(bossAt +
+                        "boss without a hold at the same time (999 1): the records after it run while it fights");
         bossAt.clear();
     };
     for (const ScriptRecord& r : records) {
@@ -150,9 +153,9 @@ std::vector<std::string> checkScriptRecords(const std::string& file, const std::
         const std::vector<int>& a = r.arguments;
         if (r.number > 1) {
             if (r.time < lastTime)
-                problem("time " + std::to_string(r.time) + " is earlier than the record before (" + std::to_string(lastTime) + ")");
-            else if (r.time < 0)
-                problem("negative time " + std::to_string(r.time));
+                problem("time " + std::to_string(r.time) + " is earlier than the record before (" +
+                        std::to_string(lastTime) + ")");
+            else if (r.time < 0) problem("negative time " + std::to_string(r.time));
             lastTime = std::max(lastTime, r.time);
         }
         if (r.time != pendingTime) closePending();
@@ -160,12 +163,13 @@ std::vector<std::string> checkScriptRecords(const std::string& file, const std::
         auto y = [&](int value, int highest) {
             if (value < 0 || value > highest)
                 problem("y " + std::to_string(value) + " outside 0 to " + std::to_string(highest) +
-                        (value < 0 ? " (above the screen; 0 means random)" : " (the ground hides what flies lower; 0 means random)"));
+                        (value < 0 ? " (above the screen; 0 means random)"
+                                   : " (the ground hides what flies lower; 0 means random)"));
         };
         auto x = [&](int value, int lowest, int highest, const char* hint) {
             if (value < lowest || value > highest)
-                problem("x " + std::to_string(value) + " outside " + std::to_string(lowest) + " to " + std::to_string(highest) +
-                        ": it never comes into view" + hint);
+                problem("x " + std::to_string(value) + " outside " + std::to_string(lowest) + " to " +
+                        std::to_string(highest) + ": it never comes into view" + hint);
         };
         auto selector = [&](int s) {
             if (s == 0) problem("selector 0 has no fixed meaning; use -1 (the last ship) or 1 (the first)");

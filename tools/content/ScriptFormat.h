@@ -20,7 +20,7 @@ const ScriptCommand* scriptCommand(int number);
 struct ScriptRecord {
     int number;  // 1 for the first record, the one without a time
     int line;
-    int time;    // 0 for the first record
+    int time;  // 0 for the first record
     int command;
     std::vector<int> arguments;
     std::string name;  // the music file of command 1000
