@@ -6,12 +6,17 @@
 
 #include "audio_input/Sound.h"
 #include "behaviours/Banner.h"
+#include "behaviours/Effect.h"
+#include "behaviours/WeaponFire.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
 #include "shell/GameState.h"
 
 EventHooks gameEventHooks() {
     EventHooks hooks;
+    hooks.mainWeapon = fireMainWeapon;
+    hooks.chargedBurst = fireChargedBurst;
+    hooks.effect = makeEffect;
     hooks.banner = makeBanner;
     return hooks;
 }
