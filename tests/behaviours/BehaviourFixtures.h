@@ -117,8 +117,8 @@ protected:
         game.soundAvailable = 1;
         game.directSound = &device_;
         for (int i = 0; i < SoundEffectCount; ++i) soundTable[i] = &buffers_[i];
-        for (const auto& [n, count] : {std::pair{0, 12}, {1, 12}, {2, 9}, {3, 20}, {11, 4}, {13, 24}, {17, 12},
-                                       {18, 10}, {127, 13}})
+        for (const auto& [n, count] :
+             {std::pair{0, 12}, {1, 12}, {2, 9}, {3, 20}, {11, 4}, {13, 24}, {17, 12}, {18, 10}, {127, 13}})
             storeSequence(n, sequence(n, count));
     }
     void TearDown() override {

@@ -27,8 +27,8 @@ TEST_F(Effects, EveryKindEndsItselfOnItsStep) {
         int updates;         // the pass that removes it; -1: never
     };
     const Case cases[] = {
-        {17, 2, 6},  {17, 3, 4},   {18, -1, 5},  {35, -1, 20}, {36, -1, 5},  {47, -1, 17},  {48, -1, 12},
-        {49, -1, 12}, {51, 2, 12}, {51, 6, 12},  {272, -1, 12}, {273, -1, 8}, {277, -1, 12}, {99, -1, -1},
+        {17, 2, 6},   {17, 3, 4},  {18, -1, 5}, {35, -1, 20},  {36, -1, 5},  {47, -1, 17},  {48, -1, 12},
+        {49, -1, 12}, {51, 2, 12}, {51, 6, 12}, {272, -1, 12}, {273, -1, 8}, {277, -1, 12}, {99, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " from frame " << c.startFrame);
@@ -58,8 +58,13 @@ TEST_F(Effects, StartValuesAndTheirRandomDraws) {
         float vx;
         int32_t frame, life;
     };
-    for (const Fixed& f : {Fixed{47, -3, 2, 4}, {48, -2, 5, 1}, {49, 4, 9, 1}, {272, 0, 5, 1}, {273, 0, 20, 1},
-                           {277, 0, 12, 1}, {99, 0, 0, 1}}) {
+    for (const Fixed& f : {Fixed{47, -3, 2, 4},
+                           {48, -2, 5, 1},
+                           {49, 4, 9, 1},
+                           {272, 0, 5, 1},
+                           {273, 0, 20, 1},
+                           {277, 0, 12, 1},
+                           {99, 0, 0, 1}}) {
         auto* e = new Effect(10, 20, f.kind, entry(17), playerShotList);
         EXPECT_EQ(e->vx, f.vx) << f.kind;
         EXPECT_EQ(e->frame, f.frame) << f.kind;

@@ -84,8 +84,8 @@ TEST_F(PlayerShots, SpreadShotBoundsKeepTheEdgesTheyName) {
         bool kept;
     };
     const Case cases[] = {
-        {-128, 100, false}, {-127.5f, 100, true}, {720, 100, true},  {720.5f, 100, false},
-        {300, -64, true},   {300, -64.5f, false}, {300, 512, true},  {300, 512.5f, false},
+        {-128, 100, false}, {-127.5f, 100, true}, {720, 100, true}, {720.5f, 100, false},
+        {300, -64, true},   {300, -64.5f, false}, {300, 512, true}, {300, 512.5f, false},
     };
     PlayerShip* s = ship(0);
     for (const Case& c : cases) {

@@ -36,8 +36,8 @@ TEST_F(WeaponFire, VolleyByShipWeaponAndPowerLevel) {
     for (int32_t character : {0, 1})
         for (int32_t weapon = 0; weapon < 3; ++weapon)
             for (int32_t level = 0; level <= 4; ++level) {
-                SCOPED_TRACE(testing::Message() << "ship " << character + 1 << " weapon " << weapon << " level "
-                                                << level);
+                SCOPED_TRACE(testing::Message()
+                             << "ship " << character + 1 << " weapon " << weapon << " level " << level);
                 const Weapon& w = weapons[weapon];
                 PlayerShip* s = ship(character, weapon, level, 1, 300.75f, 200);
                 const uint32_t draws = fire(*s, EventMainWeapon);
@@ -145,11 +145,11 @@ TEST_F(WeaponFire, SpreadFansInTheirOrder) {
         char gun;  // 'A', 'B', or 'N' for the second ship's nose
         int32_t direction;
     };
-    const std::vector<Shot> first = {{'A', 2},  {'A', 0},  {'A', 62}, {'B', 1},  {'B', 0},  {'B', 63},
-                                     {'B', 4},  {'B', 60}, {'A', 3},  {'A', 61}, {'A', 6},  {'A', 58},
-                                     {'B', 5},  {'B', 59}, {'B', 8},  {'B', 56}, {'A', 7},  {'A', 57},
+    const std::vector<Shot> first = {{'A', 2},  {'A', 0},  {'A', 62}, {'B', 1},  {'B', 0}, {'B', 63},
+                                     {'B', 4},  {'B', 60}, {'A', 3},  {'A', 61}, {'A', 6}, {'A', 58},
+                                     {'B', 5},  {'B', 59}, {'B', 8},  {'B', 56}, {'A', 7}, {'A', 57},
                                      {'A', 10}, {'A', 54}, {'B', 9},  {'B', 55}};
-    const std::vector<Shot> second = {{'N', 2}, {'N', 0},  {'N', 62}, {'N', 4},  {'N', 60}, {'N', 6},
+    const std::vector<Shot> second = {{'N', 2},  {'N', 0}, {'N', 62}, {'N', 4},  {'N', 60}, {'N', 6},
                                       {'N', 58}, {'N', 8}, {'N', 56}, {'N', 10}, {'N', 54}};
     for (int32_t character : {0, 1}) {
         SCOPED_TRACE(character);
