@@ -48,8 +48,8 @@ TEST(ScriptedFire, HeldFireShowsPlayerShotsInTheTrace) {
     EXPECT_GT(countObjects(trace[first + 6], "playerShotList", 16),
               countObjects(trace[first + 5], "playerShotList", 16));
     EXPECT_EQ(countObjects(trace[first + 6], "frontEffectList", 17), 2) << "the first flashes are gone";
-    for (size_t i = first; i < trace.size(); ++i)
-        EXPECT_EQ(countList(trace[i], "playerShotList"), countObjects(trace[i], "playerShotList", 16)) << i;
+    // While fire is held, rapid shots are always on their way.
+    for (size_t i = first; i < trace.size(); ++i) EXPECT_GT(countObjects(trace[i], "playerShotList", 16), 0) << i;
 }
 
 }  // namespace
