@@ -246,14 +246,16 @@ TEST_F(Banners, LeftAloneItCountsNineToZeroThenGivesUp) {
     game.playerCount = 1;
     Banner* b = continueBanner(1);
     std::vector<std::pair<int, int32_t>> digits;  // the step each digit first shows
-    int ranOut = 0;
-    for (int n = 1; n <= 700 && alive(b); ++n) {
+    int ranOut = 0, gone = 0;
+    for (int n = 1; n <= 700; ++n) {
         const int32_t before = b->frame;
         step();
-        if (n == 32) {
-            EXPECT_FLOAT_EQ(b->zoomWidth, 115);
+        if (!alive(b)) {
+            gone = n;
+            break;
         }
         if (n == 32) {
+            EXPECT_FLOAT_EQ(b->zoomWidth, 115);
             EXPECT_FLOAT_EQ(b->zoomHeight, 25);
         }
         if (n == 33) {
@@ -264,11 +266,8 @@ TEST_F(Banners, LeftAloneItCountsNineToZeroThenGivesUp) {
             EXPECT_EQ(ranOut, 0) << "once";
             ranOut = n;
         }
-        if (!alive(b)) {
-            EXPECT_EQ(n, ranOut + 34);
-            break;
-        }
     }
+    EXPECT_EQ(gone, ranOut + 34);
     std::vector<std::pair<int, int32_t>> want;
     for (int32_t d = 8; d >= 0; --d) want.push_back({92 + (8 - d) * 60, d});
     EXPECT_EQ(digits, want);

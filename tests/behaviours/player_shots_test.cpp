@@ -112,7 +112,7 @@ TEST_F(PlayerShots, LaserSparksEveryFrameAtLevel4EverySecondAt3NeverBelow) {
                                            : level == 3 ? std::vector<uint16_t>{1, 32, 1, 32}
                                                         : std::vector<uint16_t>{1, 1, 1, 1};
         EXPECT_EQ(states, want);
-        clearObjectLists();
+        clearList(playerShotList);
     }
 }
 
