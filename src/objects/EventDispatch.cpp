@@ -6,6 +6,8 @@
 
 #include "audio_input/Sound.h"
 #include "behaviours/Banner.h"
+#include "behaviours/Effect.h"
+#include "behaviours/WeaponFire.h"
 #include "objects/Effects.h"
 #include "objects/EnemyShots.h"
 #include "objects/PlayerProfile.h"
@@ -52,6 +54,9 @@ EventHooks gameEventHooks() {
                             int32_t turnPeriod, int32_t speedIndex) -> GameObject* {
         return new EnemyMissile(x, y, kind, direction, f, targets, selector, list, aimPeriod, turnPeriod, speedIndex);
     };
+    hooks.mainWeapon = fireMainWeapon;
+    hooks.chargedBurst = fireChargedBurst;
+    hooks.effect = makeEffect;
     hooks.banner = makeBanner;
     return hooks;
 }
