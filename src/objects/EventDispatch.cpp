@@ -6,6 +6,7 @@
 
 #include "audio_input/Sound.h"
 #include "behaviours/Banner.h"
+#include "objects/Enemies.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
 #include "shell/GameState.h"
@@ -13,6 +14,9 @@
 EventHooks gameEventHooks() {
     EventHooks hooks;
     hooks.banner = makeBanner;
+    hooks.dropper = makeDropper;
+    hooks.muzzle = sniperMuzzle;
+    hooks.gunDirection = carrierGunDirection;
     return hooks;
 }
 

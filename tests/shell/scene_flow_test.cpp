@@ -64,6 +64,8 @@ void writeSceneContent() {
     writeBmp24("cg/clear.bmp", 640, 480, [](int, int) { return ClearColour; });
     TempDir::write("music/ending.mid", fixtures::shortPiece());
     TempDir::write("sprite/stage1c.txt", "QXLoadsequenceFile1.0\n#start\n#end\n");
+    // A stage needs its script; this one holds no record that creates anything.
+    TempDir::write("stage1script.txt", "0\n");
 }
 
 uint16_t at(const Frame& f, int x, int y) { return f.pixels[size_t(y) * 640 + size_t(x)]; }
