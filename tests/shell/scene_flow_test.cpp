@@ -2,6 +2,8 @@
 // tick on the virtual clock with held keys, checked in the presented frames.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -450,6 +452,21 @@ TEST_F(SceneFlow, QuitFadesTheMenuToBlackAndEndsTheLoop) {
     ASSERT_EQ(fade.size(), 33u);
     EXPECT_TRUE(cursorAt(fade[0], MenuCursorXConfirmed, 3));
     EXPECT_TRUE(showsColour(fade.back(), 0, 0)) << "black to the last frame";
+}
+
+TEST_F(SceneFlow, AStageWithoutItsScriptSaysSoAndReturnsToTheTitle) {
+    std::filesystem::remove("stage1script.txt");
+    pickEntry(MenuOnePlayer);
+    testing::internal::CaptureStderr();
+    chooseShip(false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game.scene, Scene::Title) << "no empty stage runs";
+    EXPECT_EQ(game.scriptFile, nullptr);
+    EXPECT_NE(err.find("varnak: cannot open the stage script stage1script.txt\n"), std::string::npos) << err;
+    std::fflush(game.logFile);
+    EXPECT_NE(TempDir::read("log.txt").find("cannot open the stage script stage1script.txt\n"), std::string::npos);
+    step();
+    EXPECT_EQ(game.titlePhase, 1) << "the title started again";
 }
 
 TEST_F(SceneFlow, TheStageScriptIsClosedWhenTheTitleIsEnteredAgain) {
