@@ -13,8 +13,7 @@ void Enemy::checkTarget() {
 }
 
 void Enemy::steer16() {
-    if (aimPeriod != 0 && age % aimPeriod == 0 && target)
-        desiredHeading = directionTo(x, y, target->x, target->y) >> 2;
+    if (aimPeriod != 0 && age % aimPeriod == 0 && target) desiredHeading = directionTo(x, y, target->x, target->y) >> 2;
     if (turnPeriod != 0 && age % turnPeriod == 0 && frame != desiredHeading) {
         // The shorter way round; half a turn goes clockwise from below and
         // anticlockwise from above.

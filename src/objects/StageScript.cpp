@@ -188,9 +188,7 @@ bool runCommand(int32_t command) {
         if (!readNumbers(a)) return false;
         game.scriptHold = a;
         return true;
-    case 1000:
-        stageMusic();
-        return game.scriptFile != nullptr;
+    case 1000: stageMusic(); return game.scriptFile != nullptr;
     default: return true;  // unknown commands read no arguments
     }
 }

@@ -2,11 +2,10 @@
 // tick on the virtual clock with held keys, checked in the presented frames.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <initializer_list>
 #include <string>
