@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "audio_input/MusicPlayer.h"
@@ -71,7 +72,7 @@ bool readNumber(int32_t& value) {
     std::string word;
     size_t length;
     if (!readWord(word, length)) {
-        stopReading("end of file");
+        stopReading(std::ferror(game.scriptFile) ? "read error" : "end of file");
         return false;
     }
     char* end = nullptr;
@@ -119,7 +120,7 @@ void stageMusic() {
     std::string word;
     size_t length;
     if (!readWord(word, length)) {
-        stopReading("end of file");
+        stopReading(std::ferror(game.scriptFile) ? "read error" : "end of file");
         return;
     }
     if (length > MusicNameLimit) {
@@ -197,14 +198,27 @@ bool runCommand(int32_t command) {
 
 bool openStageScript(const char* name) {
     if (game.scriptFile) std::fclose(game.scriptFile);
+    errno = 0;
     game.scriptFile = platform::openFile(name, "r");
     game.stageTime = 0;
     game.scriptHold = 0;
     game.scriptNextTime = 0;
     reader = Reader{};
     reader.name = name;
-    if (game.scriptFile) return true;
-    const std::string text = std::string("cannot open the stage script ") + name;
+    int error = errno;
+    if (game.scriptFile) {
+        // A file that opens but cannot be read (a folder, say) is no script
+        // either; the first character goes back for the reader.
+        const int c = std::fgetc(game.scriptFile);
+        if (c != EOF || !std::ferror(game.scriptFile)) {
+            if (c != EOF) std::ungetc(c, game.scriptFile);
+            return true;
+        }
+        error = errno;
+        std::fclose(game.scriptFile);
+        game.scriptFile = nullptr;
+    }
+    const std::string text = std::string("cannot open the stage script ") + name + ": " + std::strerror(error);
     platform::printMessage(text);
     logLine(text);
     return false;

@@ -2,6 +2,7 @@
 // time, records due in the same step, the hold and its item carriers, the
 // commands and their arguments, and where the reader stops.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "EnemyFixtures.h"
@@ -233,14 +234,29 @@ TEST_F(StageScript, AMusicNameOver59CharactersIsRefusedAndTheScriptGoesOn) {
     EXPECT_EQ(all<Sniper>().size(), 1u);
 }
 
-TEST_F(StageScript, AMissingScriptIsReported) {
+TEST_F(StageScript, AMissingOrUnreadableScriptIsReported) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(openStageScript("absent.txt"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "varnak: cannot open the stage script absent.txt\n");
-    EXPECT_EQ(log(), "cannot open the stage script absent.txt\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "varnak: cannot open the stage script absent.txt: No such file or directory\n");
+    EXPECT_EQ(log(), "cannot open the stage script absent.txt: No such file or directory\n");
     EXPECT_EQ(game.scriptFile, nullptr);
     step();
     EXPECT_EQ(count(enemyList), 0);
+
+    std::filesystem::create_directory("folder.txt");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(openStageScript("folder.txt"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "varnak: cannot open the stage script folder.txt: Is a directory\n");
+    EXPECT_EQ(game.scriptFile, nullptr);
+}
+
+TEST_F(StageScript, AnEmptyScriptOpensAndStopsAtItsFirstRecord) {
+    open("");
+    step();
+    EXPECT_EQ(game.scriptFile, nullptr);
+    EXPECT_EQ(log(), "stage1script.txt: record 1: end of file; the script stops here\n");
 }
 
 }  // namespace

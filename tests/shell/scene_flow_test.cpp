@@ -461,9 +461,9 @@ TEST_F(SceneFlow, AStageWithoutItsScriptSaysSoAndReturnsToTheTitle) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(game.scene, Scene::Title) << "no empty stage runs";
     EXPECT_EQ(game.scriptFile, nullptr);
-    EXPECT_NE(err.find("varnak: cannot open the stage script stage1script.txt\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("varnak: cannot open the stage script stage1script.txt: "), std::string::npos) << err;
     std::fflush(game.logFile);
-    EXPECT_NE(TempDir::read("log.txt").find("cannot open the stage script stage1script.txt\n"), std::string::npos);
+    EXPECT_NE(TempDir::read("log.txt").find("cannot open the stage script stage1script.txt: "), std::string::npos);
     step();
     EXPECT_EQ(game.titlePhase, 1) << "the title started again";
 }
