@@ -6,13 +6,53 @@
 
 #include "audio_input/Sound.h"
 #include "behaviours/Banner.h"
+#include "objects/Effects.h"
 #include "objects/Enemies.h"
+#include "objects/EnemyShots.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
 #include "shell/GameState.h"
 
+namespace {
+
+// The heading (0 to 63) an after-image copies from its missile.
+int32_t headingOf(const GameObject& missile) {
+    if (const auto* m = dynamic_cast<const EnemyMissile*>(&missile)) return m->heading;
+    return 0;
+}
+
+}  // namespace
+
 EventHooks gameEventHooks() {
     EventHooks hooks;
+    hooks.flare = [](GameObject& owner, const SpriteFrame* f, GameObject* list) -> GameObject* {
+        return new Flare(owner, f, list);
+    };
+    hooks.explosion = [](float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
+                         GameObject* list) -> GameObject* { return new Explosion(x, y, vx, vy, kind, f, list); };
+    hooks.smoke = [](float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
+                     GameObject* list) -> GameObject* { return new Smoke(x, y, vx, vy, kind, f, list); };
+    hooks.spark = [](float x, float y, float vx, float vy, float gravity, int32_t frame, const SpriteFrame* f,
+                     GameObject* list) -> GameObject* { return new Spark(x, y, vx, vy, gravity, frame, f, list); };
+    hooks.exhaust = [](GameObject& source, uint16_t kind, const SpriteFrame* f, GameObject* list) -> GameObject* {
+        return new Exhaust(source, kind, f, list);
+    };
+    hooks.afterimage = [](GameObject& source, uint16_t kind, const SpriteFrame* f, GameObject* list) -> GameObject* {
+        return new Afterimage(source, headingOf(source), kind, f, list);
+    };
+    hooks.aimedBullet = [](float x, float y, uint16_t kind, GameObject* targets, int32_t selector, const SpriteFrame* f,
+                           GameObject* list, int32_t speedIndex) -> GameObject* {
+        return new EnemyBullet(x, y, kind, targets, selector, f, list, speedIndex);
+    };
+    hooks.directionBullet = [](float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
+                               GameObject* list, int32_t speedIndex) -> GameObject* {
+        return new EnemyBullet(x, y, kind, direction, f, list, speedIndex);
+    };
+    hooks.enemyMissile = [](float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
+                            GameObject* targets, int32_t selector, GameObject* list, int32_t aimPeriod,
+                            int32_t turnPeriod, int32_t speedIndex) -> GameObject* {
+        return new EnemyMissile(x, y, kind, direction, f, targets, selector, list, aimPeriod, turnPeriod, speedIndex);
+    };
     hooks.banner = makeBanner;
     hooks.dropper = makeDropper;
     hooks.muzzle = sniperMuzzle;

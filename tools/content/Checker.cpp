@@ -2,6 +2,7 @@
 
 #include "EnginePass.h"
 #include "Rules.h"
+#include "ScriptFormat.h"
 
 #include "shell/GameState.h"
 #include "sprites/SequenceFile.h"
@@ -326,140 +327,20 @@ std::vector<std::string> checkSprites(ContentReader& reader) {
 }
 
 std::vector<std::string> checkScript(ContentReader& reader, std::vector<std::string>& musicNames) {
-    std::vector<std::string> p;
     const std::string file = ScriptFileName;
     Bytes text;
-    if (!reader.readFile(file, text)) return {file + ": cannot be opened"};
-    const std::vector<Token> tokens = tokenize(text);
-    const std::map<int, int> argCounts = {{1, 3},  {2, 2},  {3, 3},  {4, 2},   {5, 2},   {6, 1},   {7, 3},  {98, 1},
-                                          {99, 3}, {100, 0}, {200, 2}, {900, 0}, {901, 0}, {902, 0}, {999, 1}, {1000, 1}};
-    size_t i = 0;
-    bool first = true;
-    int lastTime = 0, time900 = -1;
-    bool ended = false, bossSeen = false;
-    // Cruisers and Carriers spawned at a time that has not yet been held.
-    int pendingCounted = 0, pendingTime = -1, pendingLine = 0;
-    int bossTime = -1;
-    auto at = [&](int line) { return file + ":" + std::to_string(line) + ": "; };
-    auto closePending = [&]() {
-        if (pendingCounted > 0)
-            p.push_back(at(pendingLine) + "Cruiser or Carrier outside a hold phase (follow it at the same time with 999 1)");
-        pendingCounted = 0;
-    };
-    while (i < tokens.size()) {
-        int time = 0;
-        if (!first) {
-            if (!parseInt(tokens[i].text, time)) {
-                p.push_back(at(tokens[i].line) + "'" + tokens[i].text + "' is not a time");
-                return p;
-            }
-            if (time < lastTime) p.push_back(at(tokens[i].line) + "time " + std::to_string(time) + " is earlier than the record before");
-            lastTime = time;
-            ++i;
-            if (i >= tokens.size()) {
-                p.push_back(at(tokens[i - 1].line) + "time without a command at the end of the file");
-                break;
-            }
-        }
-        int command = 0;
-        const int line = tokens[i].line;
-        if (!parseInt(tokens[i].text, command)) {
-            p.push_back(at(line) + "'" + tokens[i].text + "' is not a command number");
-            return p;
-        }
-        ++i;
-        auto found = argCounts.find(command);
-        if (found == argCounts.end()) {
-            p.push_back(at(line) + "unknown command " + std::to_string(command) + " (its arguments would be read as the next record)");
-            first = false;
-            continue;
-        }
-        std::vector<int> a;
-        std::string name;
-        for (int k = 0; k < found->second; ++k, ++i) {
-            if (i >= tokens.size()) {
-                p.push_back(at(line) + "command " + std::to_string(command) + " is missing arguments");
-                return p;
-            }
-            if (command == 1000) {
-                name = tokens[i].text;
-                continue;
-            }
-            int v = 0;
-            if (!parseInt(tokens[i].text, v)) {
-                p.push_back(at(tokens[i].line) + "'" + tokens[i].text + "' is not a number");
-                return p;
-            }
-            a.push_back(v);
-        }
-        if (time != pendingTime) closePending();
-        auto yInRange = [&](int y, int hi) {
-            if (y < 0 || y > hi) p.push_back(at(line) + "y " + std::to_string(y) + " outside 0 to " + std::to_string(hi));
-        };
-        auto selector = [&](int s) {
-            if (s == 0) p.push_back(at(line) + "selector 0 has no fixed meaning; use -1 or 1");
-        };
-        switch (command) {
-        case 1: yInRange(a[1], 319); selector(a[2]); break;
-        case 2: yInRange(a[0], 319); selector(a[1]); break;
-        case 3:
-            yInRange(a[0], 319);
-            if (a[1] == 0) p.push_back(at(line) + "Gunboat with vx 0 parks forever");
-            selector(a[2]);
-            break;
-        case 4:
-            yInRange(a[0], 319);
-            if (a[1] < 0 || a[1] > 9) p.push_back(at(line) + "Weaver wave " + std::to_string(a[1]) + " outside 0 to 9");
-            break;
-        case 5:
-        case 7:
-            if (bossSeen) p.push_back(at(line) + "Cruiser or Carrier after the boss: its death would end the boss hold");
-            if (command == 5) selector(a[1]), yInRange(a[0], 319);
-            else selector(a[2]), yInRange(a[1], 249);
-            if (pendingCounted == 0) pendingLine = line;
-            ++pendingCounted;
-            pendingTime = time;
-            break;
-        case 6: yInRange(a[0], 319); break;
-        case 99:
-            yInRange(a[0], 319);
-            if (a[1] < 1) p.push_back(at(line) + "item carrier speed " + std::to_string(a[1]) + " never leaves; use 1 or more");
-            if (a[2] < 0 || a[2] > 10) p.push_back(at(line) + "item " + std::to_string(a[2]) + " outside 0 to 10 creates nothing");
-            break;
-        case 100:
-            bossSeen = true;
-            bossTime = time;
-            break;
-        case 900: time900 = time; break;
-        case 901: p.push_back(at(line) + "command 901 is for debugging only"); break;
-        case 902:
-            ended = true;
-            if (time900 < 0) p.push_back(at(line) + "902 without 900 before it");
-            else if (time - time900 < 130) p.push_back(at(line) + "902 less than 130 steps after 900: the ships cannot leave");
-            break;
-        case 999:
-            if (a[0] < 0) p.push_back(at(line) + "negative hold");
-            if (a[0] > 0) {
-                const int counted = time == pendingTime ? pendingCounted : 0;
-                if (counted == 0 && bossTime != time)
-                    p.push_back(at(line) + "hold " + std::to_string(a[0]) + " with no Cruiser, Carrier or boss spawned at the same time: it never releases");
-                else if (bossTime != time && a[0] > counted)
-                    p.push_back(at(line) + "hold " + std::to_string(a[0]) + " exceeds the " + std::to_string(counted) + " Cruisers and Carriers that can release it");
-                pendingCounted = 0;
-            }
-            break;
-        case 1000:
-            if (name.size() > 59) p.push_back(at(line) + "music name longer than 59 characters");
-            else if (!reader.exists(name)) p.push_back(at(line) + "music " + name + " does not exist");
-            else if (std::find(musicNames.begin(), musicNames.end(), name) == musicNames.end()) musicNames.push_back(name);
-            break;
-        default: break;
-        }
-        if (first && command != 1000) p.push_back(at(line) + "the first record should choose the music (1000 name)");
-        first = false;
+    if (!reader.readFile(file, text)) return {file + ": missing or unreadable: the game goes back to the title instead of playing"};
+    ScriptReading reading = readStageScript(file, text);
+    std::vector<std::string> p = std::move(reading.problems);
+    for (std::string& more : checkScriptRecords(file, reading.records)) p.push_back(std::move(more));
+    for (const ScriptRecord& r : reading.records) {
+        if (r.command != 1000 || r.name.size() > 59) continue;
+        if (!reader.exists(r.name))
+            p.push_back(file + ":" + std::to_string(r.line) + ": record " + std::to_string(r.number) + ": music " + r.name +
+                        " does not exist");
+        else if (std::find(musicNames.begin(), musicNames.end(), r.name) == musicNames.end())
+            musicNames.push_back(r.name);
     }
-    closePending();
-    if (!ended) p.push_back(file + ":" + std::to_string(tokens.empty() ? 1 : tokens.back().line) + ": the stage never ends (no 902)");
     return p;
 }
 

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "Builder.h"
+#include "Checker.h"
+#include "ContentReader.h"
+#include "Rules.h"
+#include "ScriptFormat.h"
+#include "TempDir.h"
+
+using namespace content;
+
+namespace {
+
+const std::string Base =
+    "1000 music\\stage1.mid\n"
+    "240 1 700 90 -1\n"
+    "300 5 160 -1\n"
+    "300 999 1\n"
+    "400 100\n"
+    "400 999 1\n"
+    "640 900\n"
+    "880 902\n";
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& x : v) s += x + "\n";
+    return s;
+}
+
+// The script check alone, on a folder that holds the script (when given)
+// and the stage music it names.
+std::string checkScriptText(const std::string* script) {
+    const TempDir dir;
+    TempDir::write("music/stage1.mid", "MThd");
+    if (script) TempDir::write(ScriptFileName, *script);
+    const auto reader = makeFolderReader(dir.path().string());
+    std::vector<std::string> music;
+    return joined(checkScript(*reader, music));
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+TEST(StageScriptCheck, SmallCompleteScriptPasses) { EXPECT_EQ(checkScriptText(&Base), ""); }
+
+TEST(StageScriptCheck, MissingScriptIsNamed) {
+    EXPECT_EQ(checkScriptText(nullptr),
+              "stage1script.txt: missing or unreadable: the game goes back to the title instead of playing\n");
+    const std::string empty = " \n";
+    EXPECT_NE(checkScriptText(&empty).find("stage1script.txt: holds no records"), std::string::npos);
+}
+
+TEST(StageScriptCheck, NamesTheRecordOfEachFault) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // form: numbers, argument counts, times
+        {"240 1 700 90 -1", "240 1 700 abc -1",
+         "stage1script.txt:2: record 2: 'abc' is not a number: the game stops reading the script here"},
+        {"640 900", "640 9x00", "stage1script.txt:7: record 7: '9x00' is not a number"},
+        {"240 1 700 90 -1", "240 1 700 90",
+         "stage1script.txt:2: record 2: command 1 (Fighter) takes 3 (x y selector), this line has 2"},
+        {"240 1 700 90 -1", "240 2 90 -1 5",
+         "record 2: command 2 (Dart) takes 2 (y selector), this line has 3: the rest would be read"},
+        {"640 900", "640 900\n700", "stage1script.txt:8: record 8: a time without a command"},
+        {"240 1 700 90 -1", "240 1 700 90 -1\n200 6 100",
+         "stage1script.txt:3: record 3: time 200 is earlier than the record before (240)"},
+        {"240 1 700 90 -1", "240 77 5", "record 2: unknown command 77"},
+        {"1000 music\\stage1.mid", "1 700 90 -1",
+         "stage1script.txt:1: record 1: the first record should choose the music"},
+        // entry positions: what is made must come into view
+        {"240 1 700 90 -1", "240 1 2000 90 -1", "record 2: x 2000 outside -160 to 799: it never comes into view"},
+        {"240 1 700 90 -1", "240 1 -400 90 -1", "record 2: x -400 outside -160 to 799"},
+        {"240 1 700 90 -1", "240 6 350", "record 2: y 350 outside 0 to 319 (the ground hides what flies lower"},
+        {"240 1 700 90 -1", "240 2 -5 1", "record 2: y -5 outside 0 to 319 (above the screen"},
+        {"240 1 700 90 -1", "240 98 700",
+         "record 2: x 700 outside 0 to 639: it never comes into view (it falls straight down"},
+        {"240 1 700 90 -1", "240 4 100 7",
+         "record 2: Weaver at y 100 with wave 7 climbs to y -63, off the top of the screen; start it at y 143"},
+        {"240 1 700 90 -1", "240 4 200 10", "record 2: Weaver wave 10 outside 0 to 9"},
+        {"240 1 700 90 -1", "240 200 320 450", "record 2: y 450 outside 0 to 399"},
+        {"300 5 160 -1", "300 7 800 260 -1", "record 3: y 260 outside 0 to 249"},
+        {"300 5 160 -1", "300 7 1500 100 -1", "record 3: x 1500 outside -160 to 960"},
+        // argument ranges
+        {"240 1 700 90 -1", "240 3 100 0 1", "record 2: Gunboat with vx 0 parks forever"},
+        {"240 1 700 90 -1", "240 3 100 -9 1", "record 2: Gunboat vx -9 crosses the screen too fast"},
+        {"240 1 700 90 -1", "240 1 700 90 0", "record 2: selector 0 has no fixed meaning"},
+        {"240 1 700 90 -1", "240 99 100 0 3", "record 2: item carrier speed 0 never leaves"},
+        {"240 1 700 90 -1", "240 99 100 12 3", "record 2: item carrier speed 12 leaves before it can be shot"},
+        {"240 1 700 90 -1", "240 99 100 2 11", "record 2: item 11 outside 0 to 10 creates nothing"},
+        {"240 1 700 90 -1", "240 1000 music\\a123456789012345678901234567890123456789012345678901234567890.mid",
+         "record 2: music name longer than 59 characters"},
+        {"240 1 700 90 -1", "240 1000 music\\boss.mid",
+         "stage1script.txt:2: record 2: music music\\boss.mid does not exist"},
+        // holds, the boss and the end
+        {"300 999 1", "300 999 2", "record 4: hold 2 exceeds the 1 Cruisers and Carriers that can release it"},
+        {"300 999 1\n", "", "stage1script.txt:3: record 3: Cruiser or Carrier outside a hold phase"},
+        {"400 999 1\n", "", "stage1script.txt:5: record 5: boss without a hold at the same time (999 1)"},
+        {"640 900", "400 5 100 1\n640 900", "record 7: Cruiser or Carrier after the boss"},
+        {"880 902", "700 902", "record 8: 902 less than 130 steps after 900"},
+        {"880 902", "880 200 320 200", "stage1script.txt:8: the stage never ends (no 902)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const std::string script = replaced(Base, c.from, c.to);
+        const std::string problems = checkScriptText(&script);
+        EXPECT_NE(problems.find(c.expected), std::string::npos) << problems;
+    }
+}
+
+// The check reads what the game reads: line breaks inside a record are the
+// only thing it asks beyond the format, and a malformed record does not
+// hide the rest of the file.
+TEST(StageScriptCheck, ReadsEveryWellFormedRecord) {
+    const ScriptReading r = readStageScript("s.txt", "1000 music\\stage1.mid\n\n240 1 700\n250 2 0 1\r\n260 999 0\n");
+    ASSERT_EQ(r.records.size(), 3u);
+    EXPECT_EQ(r.records[1].number, 3);
+    EXPECT_EQ(r.records[1].line, 4);
+    EXPECT_EQ(r.records[1].time, 250);
+    EXPECT_EQ(r.records[1].arguments, (std::vector<int>{0, 1}));
+    EXPECT_EQ(r.records[0].name, "music\\stage1.mid");
+    EXPECT_EQ(joined(r.problems),
+              "s.txt:3: record 2: command 1 (Fighter) takes 3 (x y selector), this line has 1: it would "
+              "take the next record's numbers\n");
+    EXPECT_FALSE(r.stopped);
+}
+
+// A Weaver's swing, as the direction table draws it: wave w climbs about
+// 20.4 (w + 1) pixels above its start.
+TEST(StageScriptCheck, WeaverClimb) {
+    EXPECT_EQ(weaverClimb(0), 21);
+    EXPECT_EQ(weaverClimb(6), 143);
+    EXPECT_EQ(weaverClimb(9), 204);
+}
+
+// The generated stage as a level: its structure, not its numbers.
+TEST(GeneratedStage, IsACompleteLevel) {
+    const ScriptReading reading = readStageScript(ScriptFileName, stageScript());
+    EXPECT_EQ(joined(reading.problems), "");
+    EXPECT_EQ(joined(checkScriptRecords(ScriptFileName, reading.records)), "");
+    const std::vector<ScriptRecord>& r = reading.records;
+    ASSERT_FALSE(r.empty());
+
+    auto timeOf = [&](int command) {
+        const auto it = std::find_if(r.begin(), r.end(), [&](const ScriptRecord& x) { return x.command == command; });
+        return it == r.end() ? -1 : it->time;
+    };
+    // 4 to 6 minutes of stage clock at 60 steps a second to the end,
+    // without the held fights.
+    const int end = timeOf(902);
+    EXPECT_GE(end, 4 * 60 * 60);
+    EXPECT_LE(end, 6 * 60 * 60);
+
+    std::map<int, int> spawns;
+    std::set<int> items;
+    for (const ScriptRecord& x : r) {
+        ++spawns[x.command];
+        if (x.command == 99) items.insert(x.arguments[2]);
+    }
+    for (int command : {1, 2, 3, 4, 5, 6, 7, 98, 99}) EXPECT_GT(spawns[command], 0) << "command " << command;
+    EXPECT_EQ(items.size(), 11u) << "every item, and the random one";
+    EXPECT_EQ(spawns[5], 2);
+    EXPECT_EQ(spawns[7], 1);
+
+    // The Carrier comes at mid-stage, held.
+    const int carrier = timeOf(7);
+    EXPECT_GT(carrier, end * 2 / 5);
+    EXPECT_LT(carrier, end * 3 / 5);
+
+    // The boss comes last, with its music, behind a hold, and nothing
+    // fights after it.
+    const int boss = timeOf(100);
+    ASSERT_GT(boss, 0);
+    bool bossMusic = false, bossHeld = false;
+    for (const ScriptRecord& x : r) {
+        if (x.time != boss) continue;
+        bossMusic = bossMusic || (x.command == 1000 && x.name == BossMusicName);
+        bossHeld = bossHeld || (x.command == 999 && x.arguments[0] > 0);
+    }
+    EXPECT_TRUE(bossMusic);
+    EXPECT_TRUE(bossHeld);
+    for (const ScriptRecord& x : r) {
+        if (x.time > boss) {
+            EXPECT_TRUE(x.command == 900 || x.command == 902) << "record " << x.number;
+        }
+    }
+
+    // Waves build up: the last third brings more enemies a minute than the
+    // first, and there are rests of 4 s or more without a new enemy.
+    auto enemiesIn = [&](int from, int to) {
+        int n = 0;
+        for (const ScriptRecord& x : r)
+            if (x.time >= from && x.time < to && x.command >= 1 && x.command <= 98) ++n;
+        return n;
+    };
+    EXPECT_GT(enemiesIn(boss * 2 / 3, boss), enemiesIn(0, boss / 3) * 3 / 2);
+    int rests = 0, last = 240;
+    for (const ScriptRecord& x : r)
+        if (x.command >= 1 && x.command <= 98) {
+            if (x.time - last >= 240) ++rests;
+            last = x.time;
+        }
+    EXPECT_GE(rests, 3);
+}
