@@ -9,6 +9,7 @@
 #include "behaviours/Effect.h"
 #include "behaviours/WeaponFire.h"
 #include "objects/Effects.h"
+#include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
@@ -58,6 +59,9 @@ EventHooks gameEventHooks() {
     hooks.chargedBurst = fireChargedBurst;
     hooks.effect = makeEffect;
     hooks.banner = makeBanner;
+    hooks.dropper = makeDropper;
+    hooks.muzzle = sniperMuzzle;
+    hooks.gunDirection = carrierGunDirection;
     return hooks;
 }
 

@@ -4,7 +4,7 @@
 
 #include "audio_input/Input.h"
 #include "display/Display.h"
-#include "platform/files.h"
+#include "objects/StageScript.h"
 #include "platform/window.h"
 #include "settings/Settings.h"
 #include "shell/FrameTimer.h"
@@ -47,13 +47,6 @@ void stageKeys() {
     }
 }
 
-void openStageScript() {
-    game.scriptFile = platform::openFile("stage1script.txt", "r");
-    game.stageTime = 0;
-    game.scriptHold = 0;
-    game.scriptNextTime = 0;
-}
-
 void drawOneFrame() {
     if (game.direct3DMode && game.d3dxContext) {
         refreshD3DXBuffers();
@@ -61,7 +54,9 @@ void drawOneFrame() {
     }
     if (game.scene == Scene::Loading) {
         loadingStep();
-        openStageScript();
+        // A stage without its script would run empty: back to the title
+        // (the script's opening has said which file is missing).
+        if (!openStageScript()) enterScene(Scene::Title, true);
     } else if (SceneHandler handler = sceneHandler(game.scene)) {
         handler(1);
     }

@@ -11,6 +11,7 @@
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
+#include "objects/StageScript.h"
 #include "shell/GameState.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
@@ -42,15 +43,8 @@ void fillRows(platform::Surface* target, int32_t y, int32_t height) {
     target->colorFill(&rows, 0);
 }
 
-// The records of the stage script whose time has come. The script reader
-// and its commands arrive with the enemy classes; until then a stage runs
-// without script records.
-void stageScriptStep() {}
-
 void stageStep() {
-    // While the script holds the clock, an item carrier is also due every
-    // 600 steps; it arrives with the item carrier class.
-    if (game.scriptHold == 0) ++game.stageTime;
+    stageClockStep();
     stageScriptStep();
     drawBackground(0, nullptr);
     drawForeground(0, nullptr);

@@ -1,5 +1,6 @@
 #include "ObjectFixtures.h"
 #include "display/ScreenTables.h"
+#include "objects/Enemies.h"
 #include "platform/sprite_renderer.h"
 #include "sprites/Blitters.h"
 #include "sprites/SpriteTablesFixture.h"
@@ -127,6 +128,33 @@ TEST_F(ObjectDraw, PitchOfANarrowerTargetIsTakenInPixels) {
     EXPECT_EQ(narrow->pixel(50, 60), Red);
     EXPECT_EQ(narrow->pixel(54, 64), Red);
     EXPECT_EQ(narrow->pixel(50, 66), Background);
+}
+
+TEST_F(ObjectDraw, ACarrierDrawsItsDamageFrameAndItsTailPiece192PixelsRight) {
+    // Five frames of distinct colours, each with a white derived frame.
+    SpriteSequence hull = std::make_unique<SpriteFrame[]>(5);
+    const uint16_t colours[5] = {Red, Blue, Grey, 0x07FF, 0xFFE0};
+    for (int i = 0; i < 5; ++i) {
+        std::unique_ptr<SpriteFrame> f = frameOf(makeGrid(8, 8, colours[i]));
+        hull[i].width = f->width;
+        hull[i].height = f->height;
+        hull[i].wordCount = f->wordCount;
+        hull[i].runs = std::move(f->runs);
+        hull[i].derived = frameOf(makeGrid(8, 8, White));
+    }
+    Carrier* c = new Carrier(200, 100, hull.get(), playerList, 1, enemyList);
+    c->frame = 1;
+    path(RenderSoftware);
+    stageDraw(game.backBuffer);
+    EXPECT_EQ(game.backBuffer->pixel(200, 100), Blue) << "the damage frame";
+    EXPECT_EQ(game.backBuffer->pixel(392, 100), 0xFFE0) << "frame 4, 192 to the right";
+    EXPECT_EQ(game.backBuffer->pixel(296, 100), Background);
+    c->hitFlash = 1;
+    stageDraw(game.backBuffer);
+    EXPECT_EQ(game.backBuffer->pixel(200, 100), White);
+    EXPECT_EQ(game.backBuffer->pixel(392, 100), White) << "both pieces flash";
+    EXPECT_EQ(c->drawCount, 2) << "one count for both pieces";
+    clearObjectLists();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <initializer_list>
 #include <string>
@@ -64,6 +65,8 @@ void writeSceneContent() {
     writeBmp24("cg/clear.bmp", 640, 480, [](int, int) { return ClearColour; });
     TempDir::write("music/ending.mid", fixtures::shortPiece());
     TempDir::write("sprite/stage1c.txt", "QXLoadsequenceFile1.0\n#start\n#end\n");
+    // A stage needs its script; this one holds no record that creates anything.
+    TempDir::write("stage1script.txt", "0\n");
 }
 
 uint16_t at(const Frame& f, int x, int y) { return f.pixels[size_t(y) * 640 + size_t(x)]; }
@@ -448,6 +451,21 @@ TEST_F(SceneFlow, QuitFadesTheMenuToBlackAndEndsTheLoop) {
     ASSERT_EQ(fade.size(), 33u);
     EXPECT_TRUE(cursorAt(fade[0], MenuCursorXConfirmed, 3));
     EXPECT_TRUE(showsColour(fade.back(), 0, 0)) << "black to the last frame";
+}
+
+TEST_F(SceneFlow, AStageWithoutItsScriptSaysSoAndReturnsToTheTitle) {
+    std::filesystem::remove("stage1script.txt");
+    pickEntry(MenuOnePlayer);
+    testing::internal::CaptureStderr();
+    chooseShip(false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game.scene, Scene::Title) << "no empty stage runs";
+    EXPECT_EQ(game.scriptFile, nullptr);
+    EXPECT_NE(err.find("varnak: cannot open the stage script stage1script.txt: "), std::string::npos) << err;
+    std::fflush(game.logFile);
+    EXPECT_NE(TempDir::read("log.txt").find("cannot open the stage script stage1script.txt: "), std::string::npos);
+    step();
+    EXPECT_EQ(game.titlePhase, 1) << "the title started again";
 }
 
 TEST_F(SceneFlow, TheStageScriptIsClosedWhenTheTitleIsEnteredAgain) {

@@ -467,6 +467,26 @@ TEST_F(StageScene, TheSecondDrawnFrameFadesInAndStartsTheBannerAndTheShips) {
     EXPECT_EQ(count(playerList), ships);
 }
 
+TEST_F(StageScene, TheScriptRunsOnTheStageClockFromTheFirstStepToTheEnding) {
+    TempDir::write("stage1script.txt", "1 700 100 1\n30 902\n");
+    toLoading(1);
+    step();
+    ASSERT_EQ(game.scene, Scene::Stage);
+    step();
+    EXPECT_EQ(game.stageTime, 1);
+    EXPECT_EQ(count(enemyList, 256), 1) << "the first record runs at the first stage step";
+    int steps = 1;
+    while (game.scene == Scene::Stage && steps < 100) {
+        step();
+        ++steps;
+    }
+    EXPECT_EQ(game.scene, Scene::Ending);
+    EXPECT_EQ(steps, 30) << "902 at stage time 30";
+    EXPECT_EQ(game.stageTime, 30);
+    step();
+    EXPECT_EQ(game.scene, Scene::Ending) << "the ending scene took over";
+}
+
 TEST_F(StageScene, TheStageStartBannerZoomsHoldsOnScreenFadesAndEnds) {
     toLoading(1);
     step();
