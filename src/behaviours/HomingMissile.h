@@ -25,12 +25,12 @@ public:
     // Launched with a velocity (the bomb's is replaced by 20 pixels a step
     // to the right).
     HomingMissile(const GameObject& source, float vx, float vy, uint16_t kind, const SpriteFrame* frames,
-                  GameObject* targetList, int32_t targetChoice, GameObject* list, int32_t aimPeriod,
-                  int32_t turnPeriod, int32_t speedIndex);
+                  GameObject* targetList, int32_t targetChoice, GameObject* list, int32_t aimPeriod, int32_t turnPeriod,
+                  int32_t speedIndex);
     // Launched in a direction (0 to 63) at 5 pixels a step.
     HomingMissile(const GameObject& source, int32_t direction, uint16_t kind, const SpriteFrame* frames,
-                  GameObject* targetList, int32_t targetChoice, GameObject* list, int32_t aimPeriod,
-                  int32_t turnPeriod, int32_t speedIndex);
+                  GameObject* targetList, int32_t targetChoice, GameObject* list, int32_t aimPeriod, int32_t turnPeriod,
+                  int32_t speedIndex);
 
     void update() override;
     void draw(uint16_t* pixels, int32_t pitch) override;

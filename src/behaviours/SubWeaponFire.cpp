@@ -89,8 +89,8 @@ constexpr Salvo salvoes[2][3] = {
         {KindTurningMissile,
          true,
          MissileEntry,
-         {byDirection(2, fanTwo, 5), byDirection(2, fanTwo, 7), byDirection(4, fanFour, 7),
-          byDirection(4, fanFour, 9), byDirection(6, fanSix, 9)}},
+         {byDirection(2, fanTwo, 5), byDirection(2, fanTwo, 7), byDirection(4, fanFour, 7), byDirection(4, fanFour, 9),
+          byDirection(6, fanSix, 9)}},
         trailSalvo,
     },
 };

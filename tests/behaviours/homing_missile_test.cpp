@@ -173,6 +173,26 @@ TEST_F(Missiles, LeavesAfterTheChase) {
     EXPECT_EQ(count(playerShotList), 0);
 }
 
+// Kind 38 draws its heading as one of 32 frames; the others their frame.
+TEST_F(Missiles, DrawsItsHeadingOrFrame) {
+    struct Case {
+        uint16_t kind;
+        int32_t heading, frame, drawn;
+    };
+    const Case cases[] = {{KindTrailMissile, 40, 3, 8}, {KindTrailMissile, 31, 3, 31}, {KindTurningMissile, 40, 3, 3}};
+    for (const Case& c : cases) {
+        HomingMissile* m = byDirection(c.kind, 0, 0, 5);
+        m->heading = c.heading, m->frame = c.frame;
+        m->x = 50, m->y = 60;
+        Screen got;
+        m->draw(got.pixels.data(), 640);
+        EXPECT_EQ(m->drawCount, 1);
+        EXPECT_EQ(got.at(50, 60), frameColour(c.kind == KindTrailMissile ? 14 : 5, c.drawn))
+            << c.kind << " " << c.heading;
+        clearObjectLists();
+    }
+}
+
 class Bomb : public Missiles {};
 
 // Event 15 drops the bomb: it brakes from 20 pixels a step, smokes, and on
@@ -196,8 +216,8 @@ TEST_F(Bomb, FliesBurstsAndDamagesEveryList) {
     EXPECT_EQ(bomb->vy, 0);
     EXPECT_EQ(bomb->owner, 2);
 
-    GameObject* enemies[] = {enemy(0, 0, enemyList, 120), enemy(0, 0, upperEnemyList, 50),
-                             enemy(0, 0, spareList, 10), enemy(0, 0, enemyShotList, 300)};
+    GameObject* enemies[] = {enemy(0, 0, enemyList, 120), enemy(0, 0, upperEnemyList, 50), enemy(0, 0, spareList, 10),
+                             enemy(0, 0, enemyShotList, 300)};
     GameObject* spared[] = {enemy(0, 0, itemList, 100), enemy(0, 0, overlayList, 100)};
     steps(20, frontEffectList);
     EXPECT_EQ(bomb->x, 100 + 210);
