@@ -193,6 +193,27 @@ TEST_F(Missiles, DrawsItsHeadingOrFrame) {
     }
 }
 
+// Through the stage's passes: the missile steers onto the enemy and both
+// lose the other's life in the collision pass.
+TEST_F(Missiles, ChasesAnEnemyIntoTheCollisionPass) {
+    GameObject* e = enemy(400, 230);
+    e->frames = entry(13);
+    e->grace = 0;
+    HomingMissile* m = byDirection(KindTrailMissile, 0, 0, 7);
+    ObjectRef missile = m;
+    int steps = 0;
+    while (e->life == 100 && steps < 100) {
+        objectStep();
+        ++steps;
+    }
+    EXPECT_LT(steps, 100);
+    EXPECT_EQ(e->life, 100 - 8);
+    EXPECT_EQ(missile.get(), m);
+    EXPECT_EQ(m->state, StateDying);
+    objectStep();
+    EXPECT_EQ(missile.get(), nullptr);
+}
+
 class Bomb : public Missiles {};
 
 // Event 15 drops the bomb: it brakes from 20 pixels a step, smokes, and on
