@@ -7,6 +7,8 @@
 #include "audio_input/Sound.h"
 #include "behaviours/Banner.h"
 #include "behaviours/Effect.h"
+#include "behaviours/HomingMissile.h"
+#include "behaviours/SubWeaponFire.h"
 #include "behaviours/WeaponFire.h"
 #include "objects/Effects.h"
 #include "objects/Enemies.h"
@@ -20,6 +22,7 @@ namespace {
 // The heading (0 to 63) an after-image copies from its missile.
 int32_t headingOf(const GameObject& missile) {
     if (const auto* m = dynamic_cast<const EnemyMissile*>(&missile)) return m->heading;
+    if (const auto* m = dynamic_cast<const HomingMissile*>(&missile)) return m->heading;
     return 0;
 }
 
@@ -57,6 +60,12 @@ EventHooks gameEventHooks() {
     };
     hooks.mainWeapon = fireMainWeapon;
     hooks.chargedBurst = fireChargedBurst;
+    hooks.subWeapon = fireSubWeapon;
+    hooks.homingMissile = [](GameObject& source, float vx, float vy, uint16_t kind, const SpriteFrame* f,
+                             GameObject* targets, int32_t choice, GameObject* list, int32_t aimPeriod,
+                             int32_t turnPeriod, int32_t speedIndex) -> GameObject* {
+        return new HomingMissile(source, vx, vy, kind, f, targets, choice, list, aimPeriod, turnPeriod, speedIndex);
+    };
     hooks.effect = makeEffect;
     hooks.banner = makeBanner;
     hooks.dropper = makeDropper;

@@ -1,6 +1,7 @@
 #include "BehaviourFixtures.h"
 #include "behaviours/Banner.h"
 #include "behaviours/Effect.h"
+#include "behaviours/SubWeaponFire.h"
 
 namespace behaviours_test {
 namespace {
@@ -388,7 +389,7 @@ TEST_F(Banners, TheGamesHooksMakeEffectsAndBanners) {
     EXPECT_EQ(hooks.effect, &makeEffect);
     EXPECT_NE(hooks.mainWeapon, nullptr);
     EXPECT_NE(hooks.chargedBurst, nullptr);
-    EXPECT_EQ(hooks.subWeapon, nullptr);
+    EXPECT_EQ(hooks.subWeapon, &fireSubWeapon);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "BehaviourFixtures.h"
 #include "behaviours/Effect.h"
+#include "behaviours/HomingMissile.h"
 #include "behaviours/PlayerShots.h"
 #include "behaviours/WeaponFire.h"
 
@@ -283,16 +284,21 @@ TEST_F(WeaponFire, ChargedBurstIsOneShotAndItsBlast) {
 }
 
 // The ship's own update raises the event and the update pass carries it
-// out: held fire leaves four rapid shots of player 2.
+// out: held fire leaves four rapid shots of player 2 and, behind them, the
+// two missiles of its sub-weapon.
 TEST_F(WeaponFire, HeldFireOnAShipFillsThePlayerShotList) {
     PlayerShip* s = ship(0, 0, 0, 2);
     HeadlessGame::hold(platform::DikZ);  // player 2's fire
     updateList(playerList);
     EXPECT_EQ(s->state, EventBothWeapons);
     const auto shots = objects(playerShotList);
-    ASSERT_EQ(shots.size(), 4u);
-    for (GameObject* shot : shots) EXPECT_EQ(shot->owner, 2);
+    ASSERT_EQ(shots.size(), 6u);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        EXPECT_EQ(shots[i]->kind, i < 4 ? uint16_t(KindRapidShot) : uint16_t(KindStraightMissile));
+        EXPECT_EQ(shots[i]->owner, 2);
+    }
     EXPECT_EQ(plays(5), 1);
+    EXPECT_EQ(plays(19), 1);
 }
 
 }  // namespace
