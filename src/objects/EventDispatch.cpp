@@ -8,6 +8,7 @@
 #include "behaviours/Banner.h"
 #include "behaviours/Effect.h"
 #include "behaviours/WeaponFire.h"
+#include "objects/BossParts.h"
 #include "objects/Effects.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
@@ -62,6 +63,7 @@ EventHooks gameEventHooks() {
     hooks.dropper = makeDropper;
     hooks.muzzle = sniperMuzzle;
     hooks.gunDirection = carrierGunDirection;
+    hooks.selector = bossSelector;
     return hooks;
 }
 
