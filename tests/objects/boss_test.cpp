@@ -61,7 +61,7 @@ protected:
 TEST_F(Boss, TheSixPartsJoinTheirListsWithTheirLivesAndHangAtTheirOffsets) {
     ASSERT_EQ(count(enemyList), 3);
     ASSERT_EQ(count(upperEnemyList), 3);
-    const std::vector<std::pair<BossPart*, uint16_t>> kinds = {{core, 280},  {joint, 283},   {head, 285},
+    const std::vector<std::pair<BossPart*, uint16_t>> kinds = {{core, 280},     {joint, 283},   {head, 285},
                                                                {gunFront, 282}, {gunRear, 281}, {arm, 284}};
     for (const auto& [part, kind] : kinds) EXPECT_EQ(part->kind, kind);
     EXPECT_EQ(core->life, 2000);
@@ -216,6 +216,14 @@ TEST_F(Boss, TheWreckedCoreKeepsItsGunsAndArmFiring) {
     EXPECT_EQ(gunFront->x, core->x - 8);
     ASSERT_EQ(destroyed().size(), 1u);
     EXPECT_EQ(destroyed()[0], core);
+    // The core's wreck smokes in pairs, one behind and one in front.
+    ASSERT_GT(smokes().size(), 0u);
+    ASSERT_EQ(smokes().size() % 2, 0u);
+    for (size_t i = 0; i < smokes().size(); ++i) {
+        EXPECT_EQ(smokes()[i].list, i % 2 ? frontEffectList : backEffectList);
+        EXPECT_EQ(smokes()[i].kind, 44);
+        EXPECT_GE(smokes()[i].x, 300 - 120) << "around the hovering core";
+    }
 }
 
 TEST_F(Boss, TheHeadOpensOnlyWhenTheCoreAndTheArmAreWrecks) {
