@@ -153,7 +153,9 @@ void BossPart::updateGun() {
         if (phase >= 37 && phase <= 52 && (phase - 37) % 3 == 0) state = 35;
     }
     if (age % 150 == 0) selector = varnak::rand() % 2;
-    if (state == StateWreck && life <= 0 && age % 3 == 0) frame = frame >= 4 ? 1 : frame + 1;
+    // The burning wreck cycles through frames 1 to 3; reaching 4 wraps to
+    // 1, so the four-frame sequence is never read past its end.
+    if (state == StateWreck && life <= 0 && age % 3 == 0 && ++frame >= 4) frame = 1;
     endOfLife();
 }
 

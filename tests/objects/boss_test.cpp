@@ -191,8 +191,18 @@ TEST_F(Boss, AGunWrecksOnceAndSmokesAtItsPlaceWhileFollowingTheCore) {
         EXPECT_GT(m.vx, -10);
     }
     EXPECT_EQ(gunFront->x, core->x - 8) << "a wreck still hangs on the core";
-    EXPECT_GE(gunFront->frame, 1);
-    EXPECT_LE(gunFront->frame, 4);
+}
+
+TEST_F(Boss, AGunsWreckBurnsThroughFrames1To3) {
+    wreck(gunFront);
+    std::vector<int32_t> frames;
+    for (int i = 0; i < 30; ++i) {
+        objectStep();
+        if (gunFront->age % 3 == 0) frames.push_back(gunFront->frame);
+        ASSERT_GE(gunFront->frame, 0);
+        ASSERT_LE(gunFront->frame, 3) << "the sequence has four frames";
+    }
+    for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i], frames[i - 1] % 3 + 1);
 }
 
 TEST_F(Boss, TheWreckedCoreKeepsItsGunsAndArmFiring) {
