@@ -202,8 +202,8 @@ void BossPart::updateHead() {
     vx = vy = 0;
     const bool bothWrecked = wreckedOrGone(partnerA) && wreckedOrGone(partnerC);
     if (bothWrecked) grace = 0;
-    follow(false);
-    if (state != StateDying && state != StateWreck) headProgramme(bothWrecked);
+    const bool hung = follow(false);
+    if (state != StateDying && state != StateWreck) headProgramme(bothWrecked, hung);
     if (state == StateDying) state = StateWreck;
     if (life <= 0 && state != StateWreck) {
         state = StateDying;
@@ -212,7 +212,7 @@ void BossPart::updateHead() {
     }
 }
 
-void BossPart::headProgramme(bool bothWrecked) {
+void BossPart::headProgramme(bool bothWrecked, bool hung) {
     const bool eitherWrecked = wreckedOrGone(partnerA) || wreckedOrGone(partnerC);
     switch (mode) {
     case 0:
@@ -248,8 +248,12 @@ void BossPart::headProgramme(bool bothWrecked) {
         if (age == 170) pose(1, 1);
         if (age >= 173 && age <= 209) {
             pose(0, 1);
-            x -= 10;
-            y += 5;
+            // Shifted from its hanging point; a head without a joint stays
+            // put instead of sliding further every step.
+            if (hung) {
+                x -= 10;
+                y += 5;
+            }
             if (age % 3 == 0) state = 41;
         }
         if (age == 205) {

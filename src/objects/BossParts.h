@@ -41,7 +41,7 @@ private:
     void updateJoint();
     void updateArm();
     void updateHead();
-    void headProgramme(bool bothWrecked);
+    void headProgramme(bool bothWrecked, bool hung);
     void pose(int32_t jointFrame, int32_t headFrame);
     void poseScript();
     // Follows the parent at the offsets, hanging from the joint by its frame

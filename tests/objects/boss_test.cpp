@@ -279,6 +279,28 @@ TEST_F(Boss, AHeadWhosePartnersWereDeletedCountsThemAsDestroyed) {
     EXPECT_EQ(head->grace, 0);
 }
 
+TEST_F(Boss, PartsWhoseParentWasDeletedStayWhereTheyAre) {
+    steps(3);
+    const float gunX = gunFront->x, gunY = gunFront->y;
+    core->unlink();
+    delete core;
+    joint->unlink();
+    delete joint;
+    EXPECT_FALSE(gunFront->parent);
+    EXPECT_FALSE(head->parent);
+    EXPECT_FALSE(head->partnerA);
+    const float headY = head->y;
+    // Through the head's poses and a knock of the arm's missing joint.
+    steps(150);
+    arm->life = 0;
+    steps(600);
+    EXPECT_TRUE(head->mode == 4 || head->mode == 5) << "the barrage came round";
+    EXPECT_EQ(gunFront->x, gunX);
+    EXPECT_EQ(gunFront->y, gunY);
+    EXPECT_EQ(head->y, headY);
+    EXPECT_EQ(arm->state, StateWreck);
+}
+
 TEST_F(Boss, TheArmsWreckKeepsFrame4AndItsBlowKnocksTheJointForOneFrame) {
     untilHead(0, 100);
     arm->life = 0;
