@@ -21,7 +21,7 @@ constexpr Offset HeadOffsets[4] = {{-12, -41}, {-22, -37}, {-30, -34}, {-37, -29
 
 }  // namespace
 
-bool present(const GameObject* part) { return part && part->state != StateDying && part->state != StateRemove; }
+bool partPresent(const GameObject* part) { return part && part->state != StateDying && part->state != StateRemove; }
 
 BossPart::BossPart(uint16_t kind, GameObject* parent, GameObject* partnerA, GameObject* partnerC,
                    const SpriteFrame* frames, GameObject* list)
@@ -65,7 +65,7 @@ BossPart::BossPart(uint16_t kind, GameObject* parent, GameObject* partnerA, Game
 
 bool BossPart::follow(bool copyFrame) {
     GameObject* p = parent.get();
-    if (!present(p)) return false;
+    if (!partPresent(p)) return false;
     if (kind == KindBossArm || kind == KindBossHead) {
         const int32_t jointFrame = p->frame;
         if (jointFrame >= 0 && jointFrame <= 3) {

@@ -52,7 +52,7 @@ private:
 
 // A parent counts as present while it exists and is neither dying nor being
 // removed; a wreck still counts.
-bool present(const GameObject* part);
+bool partPresent(const GameObject* part);
 
 // The six parts in the script's order: core, the two guns, joint, arm, head.
 void makeBoss();
