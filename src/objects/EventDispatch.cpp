@@ -10,6 +10,7 @@
 #include "behaviours/HomingMissile.h"
 #include "behaviours/SubWeaponFire.h"
 #include "behaviours/WeaponFire.h"
+#include "objects/BossParts.h"
 #include "objects/Effects.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
@@ -71,6 +72,7 @@ EventHooks gameEventHooks() {
     hooks.dropper = makeDropper;
     hooks.muzzle = sniperMuzzle;
     hooks.gunDirection = carrierGunDirection;
+    hooks.selector = bossSelector;
     return hooks;
 }
 
@@ -194,18 +196,18 @@ void continueRanOut(const GameObject& s) {
 // 0x1001: a boss part's wreck smokes now and then.
 void wreckSmoke(const GameObject& s) {
     switch (s.kind) {
-    case 280:
+    case KindBossCore:
         if (varnak::rand() % 4 != 0) return;
         largeSmoke(s, backEffectList, 250, -120, 120, -60);
         largeSmoke(s, frontEffectList, 250, -120, 120, -60);
         return;
-    case 281:
-    case 282:
+    case KindBossGunRear:
+    case KindBossGunFront:
         if (varnak::rand() % 4 != 0) return;
         make(eventHooks.smoke, s.x, s.y, float(-(varnak::rand() % 10)), 0.0f, uint16_t(44), entry(11), frontEffectList);
         return;
-    case 284:
-    case 285:
+    case KindBossArm:
+    case KindBossHead:
         if (varnak::rand() % 4 != 0) return;
         largeSmoke(s, backEffectList, 144, -120, 160, -60);
         largeSmoke(s, frontEffectList, 144, -120, 160, -60);

@@ -8,6 +8,7 @@
 
 #include "audio_input/MusicPlayer.h"
 #include "audio_input/Sound.h"
+#include "objects/BossParts.h"
 #include "objects/Enemies.h"
 #include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
@@ -92,10 +93,6 @@ bool readNumbers(Ints&... values) {
     return (readNumber(values) && ...);
 }
 
-// The boss parts arrive with their class; until then command 100 reads its
-// (no) arguments and creates nothing.
-void bossNotBuiltYet() {}
-
 void sendShipsAway() {
     for (GameObject* o = playerList->next; o != playerList; o = o->next)
         if (o->kind != KindListHead) o->mode = ShipLeaving;
@@ -175,7 +172,7 @@ bool runCommand(int32_t command) {
         // Item 0 is a random one, 1 to 10 the power-ups 53 to 62.
         if (c >= 0 && c <= 10) new ItemCarrier(float(a), c == 0 ? 0 : 52 + c, entry(7), enemyList, b);
         return true;
-    case 100: bossNotBuiltYet(); return true;
+    case 100: makeBoss(); return true;
     case 200:
         if (!readNumbers(a, b)) return false;
         playSoundAt(soundTable[2], a);

@@ -18,6 +18,7 @@
 #include "audio_input/Input.h"
 #include "audio_input/Sound.h"
 #include "behaviours/Banner.h"
+#include "objects/BossParts.h"
 #include "objects/GameObject.h"
 #include "objects/Mote.h"
 #include "objects/ObjectPasses.h"
@@ -485,6 +486,40 @@ TEST_F(StageScene, TheScriptRunsOnTheStageClockFromTheFirstStepToTheEnding) {
     EXPECT_EQ(game.stageTime, 30);
     step();
     EXPECT_EQ(game.scene, Scene::Ending) << "the ending scene took over";
+}
+
+// The boss on the real sprites: each part logs its frame 3 width, and the
+// stage draws every part alive, dying and as a wreck, the open head too.
+TEST_F(StageScene, TheBossComesWithTheScriptAndIsDrawnThroughItsWrecks) {
+    TempDir::write("stage1script.txt", "100\n0 999 1\n");
+    toLoading(1);
+    step();
+    ASSERT_EQ(game.scene, Scene::Stage);
+    step();
+    ASSERT_EQ(count(enemyList, KindBossCore) + count(upperEnemyList, KindBossArm), 2);
+    std::string widths;
+    for (int entry : {48, 49, 49, 50, 51, 52}) widths += std::to_string(sequenceTable[entry][3].width) + " ";
+    std::fflush(game.logFile);
+    EXPECT_NE(TempDir::read("log.txt").find(widths), std::string::npos) << widths;
+
+    std::vector<BossPart*> parts;
+    for (GameObject* head : {enemyList, upperEnemyList})
+        for (GameObject* o = head->next; o != head; o = o->next)
+            if (auto* p = dynamic_cast<BossPart*>(o)) parts.push_back(p);
+    ASSERT_EQ(parts.size(), 6u);
+    for (int s = 0; s < 200; ++s) step();
+    BossPart* headPart = nullptr;
+    for (BossPart* p : parts) {
+        if (p->kind == KindBossHead) headPart = p;
+        if (p->kind == KindBossJoint || p->kind == KindBossHead) continue;
+        p->life = 0;
+        for (int s = 0; s < 40; ++s) ASSERT_FALSE(step().empty());
+        EXPECT_EQ(p->state, StateWreck) << p->kind;
+    }
+    ASSERT_NE(headPart, nullptr);
+    EXPECT_EQ(headPart->grace, 0) << "the head opens";
+    for (int s = 0; s < 600; ++s) ASSERT_FALSE(step().empty());
+    EXPECT_EQ(game.scene, Scene::Stage) << "held by the boss";
 }
 
 TEST_F(StageScene, TheStageStartBannerZoomsHoldsOnScreenFadesAndEnds) {
