@@ -57,6 +57,12 @@ namespace {
 
 bool isPickup(uint16_t kind) { return kind >= KindPickupFirst && kind <= KindPickupLast; }
 
+// A hit that took the victim's last life is the hitter's player's kill, if
+// the hitter belongs to a player (a ship, its shots, missiles and blasts).
+void creditKill(GameObject& victim, const GameObject& hitter) {
+    if (victim.life <= 0 && (hitter.owner == 1 || hitter.owner == 2)) victim.lastHitBy = hitter.owner;
+}
+
 }  // namespace
 
 void collideLists(GameObject* a, GameObject* b) {
@@ -77,6 +83,8 @@ void collideLists(GameObject* a, GameObject* b) {
                 q->life = lifeQ - lifeP;
                 p->hitFlash = 1;
                 q->hitFlash = 1;
+                creditKill(*p, *q);
+                creditKill(*q, *p);
             }
         }
     }
