@@ -116,7 +116,7 @@ void damageListBy(GameObject* head, int32_t amount, int32_t player) {
         // Held to the range, so a wreck bombed again and again cannot overflow.
         const int64_t life = int64_t(object->life) - amount;
         object->life = int32_t(std::clamp<int64_t>(life, INT32_MIN, INT32_MAX));
-        if (wasAlive && object->life <= 0 && (player == 1 || player == 2)) object->lastHitBy = player;
+        if (wasAlive && object->life <= 0) object->lastHitBy = player == 1 || player == 2 ? player : 0;
     }
 }
 

@@ -125,7 +125,7 @@ void clearList(GameObject* head);
 // Subtracts amount from the life of every object of the list.
 void damageList(GameObject* head, int32_t amount);
 // The same, crediting player (1 or 2) with every object whose last life it
-// takes; any other player credits no one.
+// takes; any other player number makes those kills no one's.
 void damageListBy(GameObject* head, int32_t amount, int32_t player);
 // Empties all ten lists in the order the title scene uses, for the game's
 // reset.

@@ -57,10 +57,12 @@ namespace {
 
 bool isPickup(uint16_t kind) { return kind >= KindPickupFirst && kind <= KindPickupLast; }
 
-// A hit that took the victim's last life is the hitter's player's kill, if
-// the hitter belongs to a player (a ship, its shots, missiles and blasts).
+// A hit that took the victim's last life is the kill of the hitter's
+// player (the owner of a ship, its shots, missiles and blasts), or of no one.
+// Later kills replace earlier ones: an item carrier gets its life back while
+// it comes in.
 void creditKill(GameObject& victim, const GameObject& hitter) {
-    if (victim.life <= 0 && (hitter.owner == 1 || hitter.owner == 2)) victim.lastHitBy = hitter.owner;
+    if (victim.life <= 0) victim.lastHitBy = hitter.owner == 1 || hitter.owner == 2 ? hitter.owner : 0;
 }
 
 }  // namespace

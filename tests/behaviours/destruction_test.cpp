@@ -103,7 +103,8 @@ TEST_F(Destruction, EachEnemyKindDiesOnceThroughTheUpdatePass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* o = c.make();
-        GameObject* list = o->prev == enemyList || o->next == enemyList ? enemyList : enemyShotList;
+        // Bullets are in the enemy shots' list, everything else in the enemies'.
+        GameObject* list = dynamic_cast<EnemyBullet*>(o) ? enemyShotList : enemyList;
         o->life = 0;
         game.scriptHold = c.holdBefore;
         for (int i = 0; i < 4; ++i) updateList(list);
@@ -338,6 +339,23 @@ TEST_F(Destruction, ScoresGoToThePlayerWhoseHitTookTheLastLife) {
     EXPECT_EQ(count(enemyList), 0);
     EXPECT_EQ(playerProfile[0]->score, 400);
     EXPECT_EQ(playerProfile[1]->score, 2100);
+
+    // An item carrier shot by player 2 while it comes in gets its life back;
+    // the plain damage that then destroys it is no one's kill.
+    clearObjectLists();
+    auto* carrierOfItems = new ItemCarrier(150, 56, entry(23), enemyList, 2);
+    carrierOfItems->x = 650;
+    shot(2, 650, 150, 20);
+    collideLists(enemyList, playerShotList);
+    EXPECT_EQ(carrierOfItems->lastHitBy, 2);
+    updateList(enemyList);
+    EXPECT_EQ(carrierOfItems->life, 10);
+    carrierOfItems->x = 500;
+    damageList(enemyList, 10);
+    EXPECT_EQ(carrierOfItems->lastHitBy, 0);
+    updateList(enemyList);
+    EXPECT_EQ(carrierOfItems->state, StateDying);
+    EXPECT_EQ(playerProfile[1]->score, 2100);
 }
 
 TEST_F(Destruction, PointTableRewardsTheHarderEnemies) {
@@ -387,13 +405,12 @@ TEST_F(Destruction, DeathOnAFrameWithAnEventRunsTheHandlerOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Alive, the enemy raises its event on this frame.
-        GameObject* alive = c.make();
+        c.make();
         game.scriptHold = 2;
         updateList(enemyList);
         EXPECT_TRUE(count(enemyShotList) > 0 || count(enemyList) > 1) << "the event did not happen";
         clearObjectLists();
         for (FakeBuffer& b : buffers_) b.plays = 0;
-        (void)alive;
 
         GameObject* dying = c.make();
         dying->life = 0;
