@@ -33,10 +33,10 @@ struct Points {
 // The harder the enemy, the more it is worth. Keep the README's table in
 // step with this one.
 constexpr Points pointTable[] = {
-    {KindFighter, 100},       {KindWeaver, 100},      {KindDart, 150},          {KindGunboat, 200},
-    {KindDropper, 300},       {KindSniper, 500},      {KindItemCarrier, 500},   {KindCruiser, 2000},
-    {KindCarrier, 10000},     {KindEnemyMissile, 50}, {KindFastMissile, 50},    {KindBossCore, 5000},
-    {KindBossGunRear, 5000},  {KindBossGunFront, 5000}, {KindBossArm, 5000},    {KindBossHead, 50000},
+    {KindFighter, 100},      {KindWeaver, 100},        {KindDart, 150},        {KindGunboat, 200},
+    {KindDropper, 300},      {KindSniper, 500},        {KindItemCarrier, 500}, {KindCruiser, 2000},
+    {KindCarrier, 10000},    {KindEnemyMissile, 50},   {KindFastMissile, 50},  {KindBossCore, 5000},
+    {KindBossGunRear, 5000}, {KindBossGunFront, 5000}, {KindBossArm, 5000},    {KindBossHead, 50000},
 };
 
 const SpriteFrame* entry(int32_t n) { return sequenceTable[n].get(); }
@@ -236,18 +236,12 @@ void destroyObject(GameObject& o, uint16_t kind) {
     case KindCarrier: return carrierDeath(o);
     case KindRoundBullet: return bulletSpark(o, 4);
     case KindSmallBullet: return bulletSpark(o, 24);
-    case KindBeamBullet:
-        sound(15, o);
-        return bulletSpark(o, 11);
+    case KindBeamBullet: sound(15, o); return bulletSpark(o, 11);
     case KindDropper: return dropperDeath(o);
-    case KindBossCore:
-        sound(3, o);
-        return blastOff(o, KindExplosionBurst, 9);
+    case KindBossCore: sound(3, o); return blastOff(o, KindExplosionBurst, 9);
     case KindBossGunRear:
     case KindBossGunFront: return bossGunDeath(o);
-    case KindBossArm:
-        sound(2, o);
-        return blastOff(o, KindExplosionSmall, 9);
+    case KindBossArm: sound(2, o); return blastOff(o, KindExplosionSmall, 9);
     case KindBossHead: return bossHeadDeath(o);
     default: return;  // every other kind leaves nothing behind
     }

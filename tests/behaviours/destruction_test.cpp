@@ -1,12 +1,13 @@
 // The destruction of enemies, enemy bullets and boss parts through the real
 // dispatcher: what each kind leaves behind and plays, the stage script's
 // hold, the end of the boss fight, and who scores the kill.
+#include "behaviours/Destruction.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "BehaviourFixtures.h"
-#include "behaviours/Destruction.h"
 #include "objects/Effects.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
@@ -93,10 +94,10 @@ TEST_F(Destruction, EachEnemyKindDiesOnceThroughTheUpdatePass) {
         {"carrier at hold 0", [&] { return new Carrier(300, 150, entry(26), playerList, 1, enemies); }, 3, 1, 1, 1, 0,
          0, 0},
         {"dropper", [&] { return new Dropper(300, 200, 1, entry(13), enemies); }, 2, 1, 0, 0, 1, 1, 1},
-        {"round bullet", [] { return new EnemyBullet(300, 200, 266, 32, entry(13), enemyShotList, 2); }, -1, 1, 0, 0,
-         0, 1, 1},
-        {"small bullet", [] { return new EnemyBullet(300, 200, 267, 32, entry(13), enemyShotList, 2); }, -1, 1, 0, 0,
-         0, 1, 1},
+        {"round bullet", [] { return new EnemyBullet(300, 200, 266, 32, entry(13), enemyShotList, 2); }, -1, 1, 0, 0, 0,
+         1, 1},
+        {"small bullet", [] { return new EnemyBullet(300, 200, 267, 32, entry(13), enemyShotList, 2); }, -1, 1, 0, 0, 0,
+         1, 1},
         {"beam bullet", [] { return new EnemyBullet(300, 200, 271, 32, entry(13), enemyShotList, 2); }, 15, 1, 0, 0, 0,
          1, 1},
     };
@@ -167,10 +168,8 @@ TEST_F(Destruction, WreckSetsByKindAndDraw) {
         o->vx = c.vx;
         // Ten fragments of three draws each (the long explosion draws its
         // frame); the cruiser's three explosions draw two each first.
-        if (c.kind == 260)
-            forceDraw(36, 5, c.r);
-        else
-            forceDraw(30, 10, c.r);
+        if (c.kind == 260) forceDraw(36, 5, c.r);
+        else forceDraw(30, 10, c.r);
         dispatchEvent(*o, StateDying);
         const std::vector<GameObject*> back = objects(backEffectList);
         ASSERT_EQ(back.size(), 10 + c.pieces.size());
@@ -360,9 +359,9 @@ TEST_F(Destruction, ScoresGoToThePlayerWhoseHitTookTheLastLife) {
 
 TEST_F(Destruction, PointTableRewardsTheHarderEnemies) {
     const std::pair<uint16_t, int32_t> table[] = {
-        {256, 100},  {259, 100},  {257, 150},  {258, 200},  {278, 300},   {261, 500}, {37, 500}, {260, 2000},
-        {262, 10000}, {25, 50},   {40, 50},    {280, 5000}, {281, 5000},  {282, 5000}, {284, 5000}, {285, 50000},
-        {283, 0},    {266, 0},    {1, 0},      {2, 0},      {33, 0},      {70, 0},
+        {256, 100},   {259, 100}, {257, 150}, {258, 200},  {278, 300},  {261, 500},  {37, 500},   {260, 2000},
+        {262, 10000}, {25, 50},   {40, 50},   {280, 5000}, {281, 5000}, {282, 5000}, {284, 5000}, {285, 50000},
+        {283, 0},     {266, 0},   {1, 0},     {2, 0},      {33, 0},     {70, 0},
     };
     for (const auto& [kind, points] : table) EXPECT_EQ(pointsFor(kind), points) << kind;
 
