@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BehaviourFixtures.h"
+#include "behaviours/PlayerShots.h"
 #include "objects/Effects.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
@@ -355,6 +356,31 @@ TEST_F(Destruction, ScoresGoToThePlayerWhoseHitTookTheLastLife) {
     updateList(enemyList);
     EXPECT_EQ(carrierOfItems->state, StateDying);
     EXPECT_EQ(playerProfile[1]->score, 2100);
+}
+
+// The whole object step: two ships firing real shots, each at its own
+// enemy, and each player scores only the kill of their own shots.
+TEST_F(Destruction, TwoPlayersShootingScoreTheirOwnKills) {
+    game.playerCount = 2;
+    PlayerShip* one = ship(0, 0, 0, 1, 100, 100);
+    PlayerShip* two = ship(1, 0, 0, 2, 100, 300);
+    // Wide boxes, so the fast shots cannot pass between frames.
+    for (int n : {22, 23})
+        for (int i = 0; i < 32; ++i)
+            sequenceTable[n][i].boxes[0] = std::make_shared<CollisionBox>(CollisionBox{-40, -40, 40, 40});
+    auto* weaver = new Weaver(100, entry(23), enemyList, 0);
+    weaver->x = 450;
+    auto* gunboat = new Gunboat(300, -1, entry(22), playerList, 1, enemyList);
+    gunboat->x = 450;
+    for (int frame = 0; frame < 60 && count(enemyList) > 0; ++frame) {
+        new RapidShot(*one, entry(2), playerShotList);
+        new RapidShot(*two, entry(2), playerShotList);
+        objectStep();
+    }
+    EXPECT_EQ(count(enemyList), 0);
+    EXPECT_EQ(plays(1), 2) << "both died by their handlers";
+    EXPECT_EQ(playerProfile[0]->score, 100);
+    EXPECT_EQ(playerProfile[1]->score, 200);
 }
 
 TEST_F(Destruction, PointTableRewardsTheHarderEnemies) {
