@@ -6,6 +6,7 @@
 
 #include "audio_input/Sound.h"
 #include "behaviours/Banner.h"
+#include "behaviours/Destruction.h"
 #include "behaviours/Effect.h"
 #include "behaviours/HomingMissile.h"
 #include "behaviours/SubWeaponFire.h"
@@ -59,6 +60,7 @@ EventHooks gameEventHooks() {
                             int32_t turnPeriod, int32_t speedIndex) -> GameObject* {
         return new EnemyMissile(x, y, kind, direction, f, targets, selector, list, aimPeriod, turnPeriod, speedIndex);
     };
+    hooks.destroy = destroyObject;
     hooks.mainWeapon = fireMainWeapon;
     hooks.chargedBurst = fireChargedBurst;
     hooks.subWeapon = fireSubWeapon;

@@ -1,6 +1,8 @@
 #include "objects/GameObject.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "sprites/DrawSprite.h"
 
@@ -105,9 +107,17 @@ void clearList(GameObject* head) {
     }
 }
 
-void damageList(GameObject* head, int32_t amount) {
-    for (GameObject* object = head->next; object != head; object = object->next)
-        if (object->kind != KindListHead) object->life -= amount;
+void damageList(GameObject* head, int32_t amount) { damageListBy(head, amount, 0); }
+
+void damageListBy(GameObject* head, int32_t amount, int32_t player) {
+    for (GameObject* object = head->next; object != head; object = object->next) {
+        if (object->kind == KindListHead) continue;
+        const bool wasAlive = object->life > 0;
+        // Held to the range, so a wreck bombed again and again cannot overflow.
+        const int64_t life = int64_t(object->life) - amount;
+        object->life = int32_t(std::clamp<int64_t>(life, INT32_MIN, INT32_MAX));
+        if (wasAlive && object->life <= 0) object->lastHitBy = player == 1 || player == 2 ? player : 0;
+    }
 }
 
 void clearObjectLists() {

@@ -80,6 +80,10 @@ public:
     // 0 until then, so no object reads an unset value.
     int32_t owner = 0;
     int32_t hitFlash = 0;
+    // The player (1 or 2) whose shot, missile, blast, bomb or ship took the
+    // object's last life, so its destruction can score; 0 when no player
+    // did (a fall, a clean-up, an enemy's own blast).
+    int32_t lastHitBy = 0;
 
 private:
     friend class ObjectRef;
@@ -120,6 +124,9 @@ extern const char* const objectListNames[ObjectListCount];
 void clearList(GameObject* head);
 // Subtracts amount from the life of every object of the list.
 void damageList(GameObject* head, int32_t amount);
+// The same, crediting player (1 or 2) with every object whose last life it
+// takes; any other player number makes those kills no one's.
+void damageListBy(GameObject* head, int32_t amount, int32_t player);
 // Empties all ten lists in the order the title scene uses, for the game's
 // reset.
 void clearObjectLists();

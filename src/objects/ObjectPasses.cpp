@@ -57,6 +57,14 @@ namespace {
 
 bool isPickup(uint16_t kind) { return kind >= KindPickupFirst && kind <= KindPickupLast; }
 
+// A hit that took the victim's last life is the kill of the hitter's
+// player (the owner of a ship, its shots, missiles and blasts), or of no one.
+// Later kills replace earlier ones: an item carrier gets its life back while
+// it comes in.
+void creditKill(GameObject& victim, const GameObject& hitter) {
+    if (victim.life <= 0) victim.lastHitBy = hitter.owner == 1 || hitter.owner == 2 ? hitter.owner : 0;
+}
+
 }  // namespace
 
 void collideLists(GameObject* a, GameObject* b) {
@@ -77,6 +85,8 @@ void collideLists(GameObject* a, GameObject* b) {
                 q->life = lifeQ - lifeP;
                 p->hitFlash = 1;
                 q->hitFlash = 1;
+                creditKill(*p, *q);
+                creditKill(*q, *p);
             }
         }
     }
