@@ -74,7 +74,7 @@ TEST_F(PlayerSideDestruction, ShipLossAndContinueRules) {
         {"power 1 becomes 0, not -1", 1, 1, 1, 4, 1, 0, false, 0, 0, 0, 0, 1, 0, 0},
         {"lives 0 with continues 2: the count-down", 1, 1, 0, 2, 0, 0, false, 0, -1, 0, 0, 0, 1, 0},
         {"one player, no continues: game over", 1, 1, 0, 0, 0, 0, false, 0, -1, 0, 0, 0, 0, 1},
-        {"one player's record even for owner 2", 1, 2, 0, 2, 2, 2, false, 0, -1, 0, 0, 0, 1, 0},
+        {"one player: slot 1 even for owner 2", 1, 2, 0, 2, 2, 2, true, 0, -1, 0, 0, 0, 1, 0},
         {"two players, the other has no continues", 2, 1, 0, 0, 0, 0, true, 0, -1, 0, 0, 0, 0, 1},
         {"two players, the other can continue", 2, 1, 0, 0, 0, 0, true, 3, -1, 0, 0, 0, 0, 0},
         {"two players, player 2 alone in the game", 2, 2, 0, 0, 0, 0, false, 0, -1, 0, 0, 0, 0, 1},
@@ -113,6 +113,9 @@ TEST_F(PlayerSideDestruction, ShipLossAndContinueRules) {
         EXPECT_EQ(banners(KindBannerGameOver).size(), size_t(c.gameOverBanners));
         if (c.continueBanners) {
             EXPECT_EQ(banners(KindBannerContinue)[0]->owner, p.playerNumber);
+        }
+        if (c.otherPlayer) {
+            EXPECT_EQ(playerProfile[2 - slot]->lives, 2) << "the other record is left alone";
         }
         EXPECT_EQ(plays(4), before + 1);
         EXPECT_EQ(count(frontEffectList), 1) << "the blast-off";
