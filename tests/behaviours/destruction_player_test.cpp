@@ -292,6 +292,64 @@ TEST_F(PlayerSideDestruction, ItemCarrierDropsItsItem) {
     }
 }
 
+// The carrier's wreck set is chosen by the draw after its 30 fragment
+// draws (vy, vx and the picture of each of ten).
+TEST_F(PlayerSideDestruction, CarrierWreckSetByItsDraw) {
+    struct Case {
+        int32_t r;
+        int sparks;
+        float debrisVx, debrisVy;  // of the heavy piece, when there is one
+        std::vector<int32_t> sparkFrames;
+    };
+    const Case cases[] = {
+        {1, 2, -2, 0, {6, 8}},
+        {2, 2, 1, -5, {6, 8}},
+        {7, 3, 0, 0, {6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r);
+        clearObjectLists();
+        // Burn numbers until the set's draw gives r.
+        int burn = 0;
+        for (;; ++burn) {
+            Lcg lcg;
+            for (int i = 0; i < burn + 30; ++i) lcg.next();
+            if (lcg.next() % 10 == c.r) break;
+        }
+        auto* carrier = new ItemCarrier(120, 53, entry(7), enemyList, 2);
+        carrier->x = 300;
+        varnak::resetRand();
+        for (int i = 0; i < burn; ++i) varnak::rand();
+        dispatchEvent(*carrier, StateDying);
+        std::vector<int32_t> sparkFrames;
+        std::vector<Debris*> debris;
+        for (GameObject* o : objects(backEffectList)) {
+            if (o->kind == KindSpark) {
+                sparkFrames.push_back(o->frame);
+                EXPECT_EQ(o->frames, entry(7));
+                EXPECT_FLOAT_EQ(static_cast<Spark*>(o)->gravity, 0.1f);
+            }
+            if (o->kind == KindDebris) debris.push_back(static_cast<Debris*>(o));
+        }
+        EXPECT_EQ(sparkFrames, c.sparkFrames);
+        ASSERT_EQ(debris.size(), c.sparks == 2 ? 1u : 0u);
+        if (!debris.empty()) {
+            EXPECT_EQ(debris[0]->frame, 9);
+            EXPECT_EQ(debris[0]->vx, c.debrisVx);
+            EXPECT_EQ(debris[0]->vy, c.debrisVy);
+            EXPECT_FLOAT_EQ(debris[0]->gravity, 0.5f);
+        }
+        if (c.r == 1) {
+            // The pop-up pieces fly up: vy from -10 to -8.
+            for (GameObject* o : objects(backEffectList)) {
+                if (o->kind == KindSpark) {
+                    EXPECT_LE(o->vy, -8);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PlayerSideDestruction, CarrierWithoutAKindDropsARandomOne) {
     auto* carrier = new ItemCarrier(120, 0, entry(7), enemyList, 2);
     dispatchEvent(*carrier, StateDying);
