@@ -12,8 +12,8 @@ struct ItemLook {
     int32_t icon, halo;
 };
 // By kind, from 53.
-constexpr ItemLook itemLooks[10] = {{5, 6},   {3, 4},   {1, 2},  {10, 13}, {11, 13},
-                                    {12, 13}, {9, 13},  {7, 8},  {14, 13}, {15, 13}};
+constexpr ItemLook itemLooks[10] = {{5, 6},   {3, 4},  {1, 2}, {10, 13}, {11, 13},
+                                    {12, 13}, {9, 13}, {7, 8}, {14, 13}, {15, 13}};
 
 // The bounce area and the bounds the item leaves by.
 constexpr float BounceLeft = -10, BounceRight = 650, BounceTop = -10, BounceBottom = 330;

@@ -61,9 +61,9 @@ TEST_F(PlayerSideDestruction, ShipLossAndContinueRules) {
     struct Case {
         const char* name;
         int32_t players;
-        int32_t owner;       // of the ship that is lost
+        int32_t owner;  // of the ship that is lost
         int32_t lives, continues, power, optionPower;
-        bool otherPlayer;    // a second record, for player 2
+        bool otherPlayer;  // a second record, for player 2
         int32_t otherContinues;
         // The loser's record afterwards and what appears.
         int32_t livesAfter, powerAfter, optionPowerAfter;
@@ -223,12 +223,9 @@ TEST_F(PlayerSideDestruction, ShotsAndMissilesLeaveTheirMarks) {
         int front, back;
     };
     const Case cases[] = {
-        {34, 15, EffectKindBurstImpact, 100, 1, 0},
-        {46, 15, EffectKindLaserImpact, 130, 1, 0},
-        {50, 14, EffectKindSpreadFlash, 100, 1, 0},
-        {24, 7, KindExplosion, 100, 1, 10},
-        {52, 7, KindExplosion, 100, 1, 10},
-        {25, 7, KindExplosionDerived, 100, 1, 10},
+        {34, 15, EffectKindBurstImpact, 100, 1, 0}, {46, 15, EffectKindLaserImpact, 130, 1, 0},
+        {50, 14, EffectKindSpreadFlash, 100, 1, 0}, {24, 7, KindExplosion, 100, 1, 10},
+        {52, 7, KindExplosion, 100, 1, 10},         {25, 7, KindExplosionDerived, 100, 1, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -48,8 +48,7 @@ TEST(GameOverRun, TwoPlayersLeftAloneEndAtTheTitle) {
     for (; title < trace.size() && field(trace[title], "scene") == 5; ++title) {
         mostCountDowns = std::max(mostCountDowns, countKind(trace[title], 72));
         mostGameOvers = std::max(mostGameOvers, countKind(trace[title], 70));
-        if (trace[title].find("\"profiles\":[{") != std::string::npos &&
-            trace[title].find("},{") != std::string::npos)
+        if (trace[title].find("\"profiles\":[{") != std::string::npos && trace[title].find("},{") != std::string::npos)
             twoProfiles = true;
     }
     EXPECT_TRUE(twoProfiles) << "a two-player game";

@@ -18,9 +18,7 @@ protected:
         BehaviourTest::SetUp();
         storeSequence(19, sequence(19, 16));
     }
-    PowerUpItem* item(float x, float y, int32_t kind = 53) {
-        return new PowerUpItem(x, y, kind, entry(19), itemList);
-    }
+    PowerUpItem* item(float x, float y, int32_t kind = 53) { return new PowerUpItem(x, y, kind, entry(19), itemList); }
 };
 
 TEST_F(PowerUpItems, StartsInARandomDirectionAtTwoPixels) {
