@@ -8,6 +8,7 @@
 #include "behaviours/DestructionPlayer.h"
 #include "behaviours/Effect.h"
 #include "behaviours/PowerUpItem.h"
+#include "display/Surfaces.h"
 #include "objects/Effects.h"
 #include "objects/Enemies.h"
 #include "objects/ObjectPasses.h"
@@ -167,6 +168,33 @@ TEST_F(PlayerSideDestruction, GameOverBannerEndsTheGameAtTheTitle) {
     EXPECT_EQ(game.scene, Scene::Title);
     EXPECT_EQ(game.sceneFrame, -1) << "the title starts afresh on the next step";
     EXPECT_EQ(game.drawFrame, 0);
+}
+
+TEST_F(PlayerSideDestruction, GameOverKeepsThePictureOnTheScreenForTheTitle) {
+    // A game with a display this time, for the surfaces.
+    headless_.reset();
+    HeadlessSetup setup;
+    setup.display = HeadlessSetup::Display::Plain;
+    headless_ = std::make_unique<HeadlessGame>(setup);
+    ASSERT_TRUE(headless_->ok()) << headless_->error();
+    game.scene = Scene::Stage;
+    SurfacePtr screen = createWorkSurface(8, 8), work = createWorkSurface(8, 8);
+    ASSERT_TRUE(screen && work);
+    screen->colorFill(nullptr, 0x1111);
+    work->colorFill(nullptr, 0);
+    game.primary = screen.get();
+    game.workSurface = work.get();
+    auto* b = new Banner(KindBannerGameOver, nullptr, overlayList);
+    b->mode = BannerHold;
+    b->age = 95;
+    updateList(overlayList);
+    game.primary = game.workSurface = nullptr;
+    EXPECT_EQ(game.scene, Scene::Title);
+    platform::LockedRect locked;
+    ASSERT_EQ(work->lock(locked), platform::SurfaceOk);
+    const uint16_t corner = locked.row(7)[7];
+    work->unlock();
+    EXPECT_EQ(corner, 0x1111) << "the title fades out from the last picture";
 }
 
 // The game could stall with no ship and no banner: player 1 lost the last
