@@ -187,12 +187,18 @@ void enemyMissile(float x, float y, uint16_t kind, int32_t direction, int32_t se
 }
 
 // Event 33: the count-down of a player ran out. That player's profile goes;
-// with no player left, the game-over banner starts.
+// with no player left who can still play, the game-over banner starts. A
+// player who lost the last life without continues keeps a record with
+// negative lives, and that record must not hold the game open.
 void continueRanOut(const GameObject& s) {
     const int32_t players = game.playerCount < 0 ? 0 : game.playerCount > 2 ? 2 : game.playerCount;
     for (int32_t i = 0; i < players; ++i)
         if (playerProfile[i] && playerProfile[i]->playerNumber == s.owner) playerProfile[i].reset();
-    if (!playerProfile[0] && !playerProfile[1]) make(eventHooks.banner, uint16_t(70), entry(127), overlayList);
+    for (int32_t i = 0; i < players; ++i) {
+        const PlayerProfile* p = playerProfile[i].get();
+        if (p && (p->lives >= 0 || p->continues > 0)) return;
+    }
+    make(eventHooks.banner, uint16_t(70), entry(127), overlayList);
 }
 
 // 0x1001: a boss part's wreck smokes now and then.

@@ -4,12 +4,14 @@
 
 #include "audio_input/Input.h"
 #include "display/Display.h"
+#include "objects/EventDispatch.h"
 #include "objects/StageScript.h"
 #include "platform/window.h"
 #include "settings/Settings.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
 #include "shell/SceneFlow.h"
+#include "sprites/SpriteFrame.h"
 
 uint64_t logicStepCount = 0;
 void (*raiseDebugBanner)() = nullptr;
@@ -23,9 +25,15 @@ void resetFrameTick() {
 
 namespace {
 
+// F5's game-over banner, the same as the one that ends a lost game.
+void debugGameOver() {
+    if (raiseDebugBanner) raiseDebugBanner();
+    else if (eventHooks.banner) eventHooks.banner(70, sequenceTable[127].get(), overlayList);
+}
+
 void stageKeys() {
     if (platform::asyncKeyDown(platform::VirtualKey::F5) && game.debugBannerShown == 0) {
-        if (raiseDebugBanner) raiseDebugBanner();
+        debugGameOver();
         game.debugBannerShown = 1;
     }
     int down;
