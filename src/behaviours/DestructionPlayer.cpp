@@ -6,6 +6,7 @@
 #include "audio_input/Sound.h"
 #include "behaviours/Banner.h"
 #include "behaviours/Effect.h"
+#include "behaviours/HomingMissile.h"
 #include "behaviours/PlayerShots.h"
 #include "behaviours/PowerUpItem.h"
 #include "objects/Effects.h"
@@ -18,12 +19,9 @@
 
 namespace {
 
-// Kinds of this file's branches that no class header names.
-enum : uint16_t {
-    KindHomingMissile = 24,
-    KindBomb = 33,
-    KindHomingMissileStrong = 52,
-};
+// The homing missiles' kinds are named by behaviours/HomingMissile.h.
+constexpr uint16_t KindHomingMissile = KindTurningMissile;
+constexpr uint16_t KindHomingMissileStrong = KindStraightMissile;
 
 // Sequences the branches draw from.
 enum : int32_t {
@@ -163,18 +161,6 @@ void missileDown(const GameObject& o, uint16_t blast, uint16_t fragments) {
     fragmentShower(o, fragments, SequenceMissileBlast);
 }
 
-void bombBurst(const GameObject& o) {
-    playSound(soundTable[2]);
-    new Blast(o.x, o.y, 0, 0, entry(SequenceBombBlast), playerShotList);
-    new Explosion(o.x, o.y, 0, 0, KindExplosion, entry(SequenceMissileBlast), frontEffectList);
-    new Explosion(o.x, o.y, 0, 0, KindExplosionLarge, entry(SequenceMissileBlast), frontEffectList);
-    game.flashFrames = 10;
-    damageList(enemyList, 50);
-    damageList(upperEnemyList, 50);
-    damageList(spareList, 50);
-    damageList(enemyShotList, 100);
-}
-
 // The game-over banner has run its course: the title starts afresh from
 // the picture now on the screen.
 void gameOver() {
@@ -201,7 +187,7 @@ void destroyPlayerSide(GameObject& o, uint16_t kind) {
     case KindHomingMissile:
     case KindHomingMissileStrong: missileDown(o, KindExplosion, KindExplosionLong); return;
     case KindEnemyMissile: missileDown(o, KindExplosionDerived, KindExplosionLongDerived); return;
-    case KindBomb: bombBurst(o); return;
+    case KindBomb: burstBomb(o); return;
     case KindBurstShot:
         sound(15, o);
         new Effect(o.x, o.y, EffectKindBurstImpact, entry(3), frontEffectList);

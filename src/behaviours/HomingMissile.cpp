@@ -239,9 +239,9 @@ void burstBomb(const GameObject& bomb) {
     new Explosion(bomb.x, bomb.y, 0, 0, KindSmallExplosion, sequenceTable[BurstEntry].get(), frontEffectList);
     new Explosion(bomb.x, bomb.y, 0, 0, KindLargeExplosion, sequenceTable[BurstEntry].get(), frontEffectList);
     game.flashFrames = BombFlashFrames;
-    // Scoring: switch these four to damageListBy(list, amount, bomb.owner).
-    damageList(enemyList, 50);
-    damageList(upperEnemyList, 50);
-    damageList(spareList, 50);
-    damageList(enemyShotList, 100);
+    // What the burst destroys is scored for the bomb's player.
+    damageListBy(enemyList, 50, bomb.owner);
+    damageListBy(upperEnemyList, 50, bomb.owner);
+    damageListBy(spareList, 50, bomb.owner);
+    damageListBy(enemyShotList, 100, bomb.owner);
 }

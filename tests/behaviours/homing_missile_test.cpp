@@ -254,6 +254,10 @@ TEST_F(Bomb, FliesBurstsAndDamagesEveryList) {
     EXPECT_EQ(enemies[1]->life, 0);
     EXPECT_EQ(enemies[2]->life, -40);
     EXPECT_EQ(enemies[3]->life, 200);
+    // What the burst destroyed is credited to the bomb's player, for scoring.
+    EXPECT_EQ(enemies[0]->lastHitBy, 0);
+    EXPECT_EQ(enemies[1]->lastHitBy, 2);
+    EXPECT_EQ(enemies[2]->lastHitBy, 2);
     for (GameObject* o : spared) EXPECT_EQ(o->life, 100);
     const auto blast = objects(playerShotList);
     ASSERT_EQ(blast.size(), 1u);
