@@ -1,0 +1,95 @@
+// The generated stage played by the real program: two players who hold fire,
+// sweep up and down and drop a bomb every 150 steps get through every wave
+// and both held fights to the boss, score, and the game ends without a crash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "shell/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long long field(const std::string& line, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    const size_t at = line.find(key);
+    return at == std::string::npos ? -999 : std::stoll(line.substr(at + key.size()));
+}
+
+// Both players' controls: a sweep of 60 steps up, 60 down, fire held, both
+// bombs every 150 steps, after the menu's two-player game and the first
+// ships offered.
+std::string sweepingKeys(int untilStep) {
+    std::ostringstream keys;
+    keys << "10 Enter\n12\n60 Down\n62\n100 Enter\n102\n140 Enter\n142\n";
+    for (int s = 300; s < untilStep; s += 30) {
+        const std::string held = ((s - 300) / 60) % 2 == 0 ? "V Up Z S" : "V Down Z W";
+        const bool bomb = ((s - 300) / 30) % 5 == 0;
+        keys << s << " " << held << (bomb ? " N C" : "") << "\n";
+        if (bomb) keys << s + 3 << " " << held << "\n";
+    }
+    return keys.str();
+}
+
+// The stage time of the script's boss command.
+long long bossTime(const std::string& script) {
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        long long time = 0, command = 0;
+        std::string rest;
+        if (words >> time >> command && command == 100 && !(words >> rest)) return time;
+    }
+    return -1;
+}
+
+TEST(WholeStageRun, SweepingTwoPlayersReachTheBossScoreAndTheGameEnds) {
+    TempDir dir;
+    fs::copy(VARNAK_GAME_DIR, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const long long boss = bossTime(TempDir::read("stage1script.txt"));
+    ASSERT_GT(boss, 0) << "the generated script has no boss command";
+    const int steps = 24000;
+    TempDir::write("sweep.keys", sweepingKeys(steps));
+    const RunResult r = runGame("--headless --steps " + std::to_string(steps) + " --keys sweep.keys --trace trace.jsonl");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::vector<std::string> trace = lines(TempDir::read("trace.jsonl"));
+    ASSERT_FALSE(trace.empty());
+
+    long long furthest = 0, bestScore1 = 0, bestScore2 = 0;
+    size_t end = 0;
+    bool staged = false;
+    for (size_t i = 0; i < trace.size(); ++i) {
+        const long long scene = field(trace[i], "scene");
+        if (scene == 5) {
+            staged = true;
+            furthest = std::max(furthest, field(trace[i], "stageTime"));
+            // The profiles' scores, player 1's first.
+            const size_t p1 = trace[i].find("\"score\":");
+            if (p1 != std::string::npos) {
+                bestScore1 = std::max(bestScore1, field(trace[i].substr(p1 - 1), "score"));
+                const size_t p2 = trace[i].find("\"score\":", p1 + 1);
+                if (p2 != std::string::npos) bestScore2 = std::max(bestScore2, field(trace[i].substr(p2 - 1), "score"));
+            }
+        } else if (staged && end == 0) {
+            end = i;
+        }
+    }
+    ASSERT_TRUE(staged) << "the stage never started";
+    EXPECT_GE(furthest, boss) << "the stage clock stopped before the boss";
+    EXPECT_GT(bestScore1, 0);
+    EXPECT_GT(bestScore2, 0);
+    ASSERT_GT(end, 0u) << "the game never ended";
+    const long long after = field(trace[end], "scene");
+    EXPECT_TRUE(after == 0 || after == 6) << "the game ends at the title (lost) or the ending (won), not in scene "
+                                          << after;
+}
+
+}  // namespace
