@@ -11,6 +11,7 @@
 #include "audio_input/Sound.h"
 #include "display/ScreenTables.h"
 #include "objects/EventDispatch.h"
+#include "objects/FakeSound.h"
 #include "objects/ObjectFixtures.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
@@ -22,32 +23,6 @@
 #include "sprites/DrawSprite.h"
 
 namespace behaviours_test {
-
-// Counts the plays of one effect and keeps its last pan.
-class FakeBuffer : public platform::SoundBuffer {
-public:
-    void play() override { ++plays; }
-    void stop() override {}
-    void setPan(int32_t pan) override { lastPan = pan; }
-    int32_t pan() const override { return lastPan; }
-    bool playing() const override { return false; }
-    uint32_t frames() const override { return 1; }
-    int plays = 0;
-    int32_t lastPan = 0;
-};
-
-class FakeDevice : public platform::SoundDevice {
-public:
-    platform::SoundBuffer* createBuffer(const void*, size_t, std::string&) override { return nullptr; }
-    platform::SoundBuffer* duplicate(platform::SoundBuffer& original) override { return &original; }
-    bool silent() const override { return true; }
-    int rate() const override { return 44100; }
-    uint64_t framesMixed() const override { return 0; }
-    int duplicateCount() const override { return 0; }
-    int busyVoices() const override { return 0; }
-    void lockMixing() override {}
-    void unlockMixing() override {}
-};
 
 // The generator's sequence worked out apart from the game's generator.
 struct Lcg {

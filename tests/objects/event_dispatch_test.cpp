@@ -1,5 +1,6 @@
 #include <map>
 
+#include "FakeSound.h"
 #include "ObjectFixtures.h"
 #include "audio_input/Sound.h"
 #include "objects/PlayerProfile.h"
@@ -8,32 +9,6 @@
 #include "shell/GameState.h"
 
 namespace {
-
-// Records the plays and pans of one effect.
-class FakeBuffer : public platform::SoundBuffer {
-public:
-    void play() override { ++plays; }
-    void stop() override {}
-    void setPan(int32_t pan) override { lastPan = pan; }
-    int32_t pan() const override { return lastPan; }
-    bool playing() const override { return false; }
-    uint32_t frames() const override { return 1; }
-    int plays = 0;
-    int32_t lastPan = 0;
-};
-
-class FakeDevice : public platform::SoundDevice {
-public:
-    platform::SoundBuffer* createBuffer(const void*, size_t, std::string&) override { return nullptr; }
-    platform::SoundBuffer* duplicate(platform::SoundBuffer& original) override { return &original; }
-    bool silent() const override { return true; }
-    int rate() const override { return 44100; }
-    uint64_t framesMixed() const override { return 0; }
-    int duplicateCount() const override { return 0; }
-    int busyVoices() const override { return 0; }
-    void lockMixing() override {}
-    void unlockMixing() override {}
-};
 
 // One call of a maker or routine, with the arguments it got.
 struct Call {

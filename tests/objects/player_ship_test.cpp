@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "FakeSound.h"
 #include "ObjectFixtures.h"
 #include "audio_input/Input.h"
 #include "audio_input/Sound.h"
@@ -20,32 +21,6 @@
 namespace {
 
 using namespace platform;
-
-// Counts the plays of one effect and keeps its last pan.
-class FakeBuffer : public SoundBuffer {
-public:
-    void play() override { ++plays; }
-    void stop() override {}
-    void setPan(int32_t pan) override { lastPan = pan; }
-    int32_t pan() const override { return lastPan; }
-    bool playing() const override { return false; }
-    uint32_t frames() const override { return 1; }
-    int plays = 0;
-    int32_t lastPan = 0;
-};
-
-class FakeDevice : public SoundDevice {
-public:
-    SoundBuffer* createBuffer(const void*, size_t, std::string&) override { return nullptr; }
-    SoundBuffer* duplicate(SoundBuffer& original) override { return &original; }
-    bool silent() const override { return true; }
-    int rate() const override { return 44100; }
-    uint64_t framesMixed() const override { return 0; }
-    int duplicateCount() const override { return 0; }
-    int busyVoices() const override { return 0; }
-    void lockMixing() override {}
-    void unlockMixing() override {}
-};
 
 // Player 1's keys for each control bit.
 struct Key {
