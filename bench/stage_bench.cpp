@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDefaults.h"
 #include "display/ScreenTables.h"
 #include "display/Surfaces.h"
 #include "objects/GameObject.h"
@@ -645,20 +646,7 @@ void printHeavy(const TableReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Defaults for a shared machine, unless the command line sets them.
-    std::vector<char*> args(argv, argv + argc);
-    std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
-                              "--benchmark_report_aggregates_only=true"};
-    for (std::string& d : defaults) {
-        const std::string flag = d.substr(0, d.find('=') + 1);
-        if (std::none_of(args.begin(), args.end(), [&](const char* a) { return std::string(a).rfind(flag, 0) == 0; }))
-            args.push_back(d.data());
-    }
-    args.push_back(nullptr);
-    argc = int(args.size()) - 1;
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!initializeBenchmarks(argc, argv, 5)) return 1;
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     current.reset();
