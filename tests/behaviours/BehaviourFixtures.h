@@ -86,12 +86,7 @@ protected:
         buildScreenTables();
         eventHooks = gameEventHooks();
         settings_.flags = RenderSoftware | FxPlain;
-        settings_.soundMode = SoundSingle;
-        settings_.soundPanning = 1;
-        game.settings = &settings_;
-        game.soundAvailable = 1;
-        game.directSound = &device_;
-        for (int i = 0; i < SoundEffectCount; ++i) soundTable[i] = &buffers_[i];
+        useCountingSound(settings_, device_, buffers_);
         for (const auto& [n, count] :
              {std::pair{0, 12}, {1, 12}, {2, 9}, {3, 20}, {11, 4}, {13, 24}, {17, 12}, {18, 10}, {127, 13}})
             storeSequence(n, sequence(n, count));

@@ -1,6 +1,8 @@
-// The generated stage played by the real program: two players who hold fire,
-// sweep up and down and drop a bomb every 150 steps get through every wave
-// and both held fights to the boss, score, and the game ends without a crash.
+// The generated stage played by the real program with two players' keys:
+// players who hold fire, sweep up and down and drop a bomb every 150 steps
+// get through every wave and both held fights to the boss, score, and lose
+// there; players who also dash every 200 steps (the dash's grace keeps them
+// alive through the boss's volleys) destroy the boss and reach the ending.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +40,22 @@ std::string sweepingKeys(int untilStep) {
     return keys.str();
 }
 
+// After the menu's two-player game and the first ships offered, one line
+// per step for both players: fire held, 40 steps up and 40 down, both bombs
+// for 3 steps every 150, both dashes for 3 steps every 200.
+std::string winningKeys(int untilStep) {
+    std::ostringstream keys;
+    keys << "10 Enter\n12\n60 Down\n62\n100 Enter\n102\n140 Enter\n142\n";
+    for (int s = 300; s < untilStep; ++s) {
+        const int t = s - 300;
+        keys << s << " V Z " << ((t / 40) % 2 == 0 ? "Up S" : "Down W");
+        if (t % 150 < 3) keys << " N C";
+        if (t % 200 < 3) keys << " B X";
+        keys << "\n";
+    }
+    return keys.str();
+}
+
 // The stage time of the script's boss command.
 long long bossTime(const std::string& script) {
     std::istringstream in(script);
@@ -51,16 +69,31 @@ long long bossTime(const std::string& script) {
     return -1;
 }
 
+// Plays the keys on a copy of the generated content for the given steps:
+// the trace's lines, and the stage time of the script's boss command.
+struct StageRun {
+    std::vector<std::string> trace;
+    long long boss = -1;
+};
+
+StageRun playStage(const TempDir& dir, const std::string& keys, int steps) {
+    fs::copy(VARNAK_GAME_DIR, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    StageRun run;
+    run.boss = bossTime(TempDir::read("stage1script.txt"));
+    TempDir::write("run.keys", keys);
+    const RunResult r = runGame("--headless --steps " + std::to_string(steps) + " --keys run.keys --trace trace.jsonl");
+    EXPECT_EQ(r.status, 0) << r.output;
+    run.trace = lines(TempDir::read("trace.jsonl"));
+    return run;
+}
+
 TEST(WholeStageRun, SweepingTwoPlayersReachTheBossScoreAndTheGameEnds) {
     TempDir dir;
-    fs::copy(VARNAK_GAME_DIR, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    const long long boss = bossTime(TempDir::read("stage1script.txt"));
-    ASSERT_GT(boss, 0) << "the generated script has no boss command";
     const int steps = 24000;
-    TempDir::write("sweep.keys", sweepingKeys(steps));
-    const RunResult r = runGame("--headless --steps " + std::to_string(steps) + " --keys sweep.keys --trace trace.jsonl");
-    ASSERT_EQ(r.status, 0) << r.output;
-    const std::vector<std::string> trace = lines(TempDir::read("trace.jsonl"));
+    const StageRun run = playStage(dir, sweepingKeys(steps), steps);
+    const long long boss = run.boss;
+    const std::vector<std::string>& trace = run.trace;
+    ASSERT_GT(boss, 0) << "the generated script has no boss command";
     ASSERT_FALSE(trace.empty());
 
     long long furthest = 0, bestScore1 = 0, bestScore2 = 0;
@@ -90,6 +123,36 @@ TEST(WholeStageRun, SweepingTwoPlayersReachTheBossScoreAndTheGameEnds) {
     const long long after = field(trace[end], "scene");
     EXPECT_TRUE(after == 0 || after == 6) << "the game ends at the title (lost) or the ending (won), not in scene "
                                           << after;
+}
+
+TEST(WholeStageRun, SweepingDashingTwoPlayersDestroyTheBossAndReachTheEnding) {
+    TempDir dir;
+    const int steps = 22500;
+    const StageRun run = playStage(dir, winningKeys(steps), steps);
+    const long long boss = run.boss;
+    const std::vector<std::string>& trace = run.trace;
+    ASSERT_GT(boss, 0) << "the generated script has no boss command";
+    ASSERT_FALSE(trace.empty());
+
+    // The stage clock stands at the boss command until the boss's last part
+    // is destroyed, so a clock past it means the fight was won.
+    long long furthest = 0;
+    size_t end = 0;
+    bool staged = false;
+    for (size_t i = 0; i < trace.size() && end == 0; ++i) {
+        if (field(trace[i], "scene") == 5) {
+            staged = true;
+            furthest = std::max(furthest, field(trace[i], "stageTime"));
+        } else if (staged) {
+            end = i;
+        }
+    }
+    ASSERT_TRUE(staged) << "the stage never started";
+    ASSERT_GT(end, 0u) << "the stage was still running at step " << steps << ", stage time " << furthest;
+    EXPECT_GT(furthest, boss) << "the stage clock never got past the boss";
+    EXPECT_EQ(field(trace[end], "scene"), 6) << "the stage ended at step " << field(trace[end], "step")
+                                             << " in scene " << field(trace[end], "scene")
+                                             << " instead of the ending";
 }
 
 }  // namespace

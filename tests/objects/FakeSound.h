@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "audio_input/Sound.h"
 #include "platform/sound.h"
+#include "settings/Settings.h"
+#include "shell/GameState.h"
 
 // Counts the plays of one effect and keeps its last pan.
 class FakeBuffer : public platform::SoundBuffer {
@@ -34,3 +37,14 @@ public:
     void lockMixing() override {}
     void unlockMixing() override {}
 };
+
+// The game plays single-voice, panned sound through device: every effect of
+// soundTable on its own counting buffer.
+inline void useCountingSound(Settings& settings, FakeDevice& device, FakeBuffer (&buffers)[SoundEffectCount]) {
+    settings.soundMode = SoundSingle;
+    settings.soundPanning = 1;
+    game.settings = &settings;
+    game.soundAvailable = 1;
+    game.directSound = &device;
+    for (int i = 0; i < SoundEffectCount; ++i) soundTable[i] = &buffers[i];
+}

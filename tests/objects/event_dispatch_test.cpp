@@ -137,12 +137,7 @@ protected:
         installRecorders();
         for (int32_t n : {3, 6, 8, 9, 10, 11, 12, 13, 14, 15, 17, 127})
             storeSequence(n, std::make_unique<SpriteFrame[]>(1));
-        settings_.soundMode = SoundSingle;
-        settings_.soundPanning = 1;
-        game.settings = &settings_;
-        game.soundAvailable = 1;
-        game.directSound = &device_;
-        for (int i = 0; i < SoundEffectCount; ++i) soundTable[i] = &buffers_[i];
+        useCountingSound(settings_, device_, buffers_);
         source_.kind = 5;
         source_.x = 200.9f;
         source_.y = 150;

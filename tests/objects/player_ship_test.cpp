@@ -93,12 +93,7 @@ protected:
         buildDirectionTables();
         buildScreenTables();
         settings_.flags = RenderSoftware | FxPlain;
-        settings_.soundMode = SoundSingle;
-        settings_.soundPanning = 1;
-        game.settings = &settings_;
-        game.soundAvailable = 1;
-        game.directSound = &device_;
-        for (int i = 0; i < SoundEffectCount; ++i) soundTable[i] = &buffers_[i];
+        useCountingSound(settings_, device_, buffers_);
         storeSequence(0, sequence(12, shipColour, derivedColour));
         storeSequence(1, sequence(12, shipColour, derivedColour));
         storeSequence(3, sequence(20, auraColour));
