@@ -381,7 +381,14 @@ StageFigures stageFigures(const std::vector<ScriptRecord>& records) {
         }
         if (!isEnemy(r.command) && r.command != 100) continue;
         if (isEnemy(r.command)) ++perCommand[r.command];
-        if (!boss && lastEnemy >= 0 && r.time - lastEnemy > f.longest.length()) f.longest = {lastEnemy, r.time};
+        if (isEnemy(r.command) && !boss) {
+            const size_t minute = size_t(r.time / 3600);
+            if (f.perMinute.size() <= minute) f.perMinute.resize(minute + 1);
+            ++f.perMinute[minute];
+        }
+        const Rest rest{lastEnemy, r.time};
+        if (!boss && lastEnemy >= 0 && rest.length() > f.longest.length()) f.longest = rest;
+        if (!boss && lastEnemy >= 0 && rest.length() >= BreatherSteps) f.breathers.push_back(rest);
         if (r.command == 100) boss = true;
         lastEnemy = r.time;
     }
@@ -401,8 +408,16 @@ std::vector<std::string> describeStage(const StageFigures& f) {
         classes += (classes.empty() ? "" : ", ") + std::to_string(n) + " " + what;
     }
     lines.push_back(file + ": " + std::to_string(total) + " enemies: " + classes + "; " + std::to_string(f.items) +
-                    " item carriers");
+                    (f.items == 1 ? " item carrier" : " item carriers"));
+    std::string minutes;
+    for (size_t m = 0; m < f.perMinute.size(); ++m)
+        minutes += (m ? ", " : "") + clock(int(m) * 3600) + " " + std::to_string(f.perMinute[m]);
+    if (!minutes.empty()) lines.push_back(file + ": enemies arriving a minute, up to the boss: " + minutes);
     lines.push_back(file + ": longest rest without a new enemy " + restText(f.longest));
+    std::string breathers;
+    for (const Rest& r : f.breathers) breathers += (breathers.empty() ? "" : ", ") + restText(r);
+    lines.push_back(file + ": rests of " + secondsText(BreatherSteps) + " or more: " +
+                    (breathers.empty() ? std::string("none") : breathers));
     std::string before;
     for (const StageFigures::Fight& fight : f.fights)
         before += (before.empty() ? "" : ", ") + fight.what + " at " + clock(fight.time) + " " +

@@ -25,12 +25,17 @@ struct Rest {
     int length() const { return to - from; }
 };
 
+// A rest this long lets the players breathe (6 s).
+constexpr int BreatherSteps = 360;
+
 // The stage as a player meets it, in stage clock (held fights not counted).
 struct StageFigures {
     int length = -1;  // the time of the stage's end (902)
     std::vector<std::pair<std::string, int>> enemies;  // per class, in command order
     int items = 0;
     Rest longest;  // up to the boss
+    std::vector<Rest> breathers;  // the rests of BreatherSteps or more, up to the boss
+    std::vector<int> perMinute;   // enemies arriving in each minute of clock, up to the boss
     // The rest before each held fight and before the boss, with its name
     // ("Cruiser", "Carrier", "boss") and the time it comes.
     struct Fight {
