@@ -104,7 +104,10 @@ struct Stage {
     void weavers(int time, int n, int y, int wave, int gap = 14) {
         for (int i = 0; i < n; ++i) t.at(time + i * gap, cmd({4, y, wave}));
     }
-    void sniper(int time, int y) { t.at(time, cmd({6, y})); }
+    // Snipers side by side, all at once.
+    void snipers(int time, std::initializer_list<int> heights) {
+        for (int y : heights) t.at(time, cmd({6, y}));
+    }
     void droppers(int time, int n, int x, int step, int gap = 30) {
         for (int i = 0; i < n; ++i) t.at(time + i * gap, cmd({98, x + i * step}));
     }
@@ -132,7 +135,7 @@ std::string stageScript() {
     s.file(1080, 60, 4, 16, 40);
     s.gunboat(1320, 90, -2, 1);
     s.gunboat(1320, 270, -2, -1);
-    s.sniper(1500, 200);
+    s.snipers(1500, {200});
     s.item(1620, 160, 2, Spread);
     s.droppers(1740, 3, 380, 90, 40);
     s.file(1920, 280, 4, 16, -50);
@@ -151,14 +154,13 @@ std::string stageScript() {
     s.pincer(3240, 4, 70, 270);
     s.weaverPairs(3480, 3, 300, 180, 4);
     s.gunboat(3720, 250, -3, -1);
-    s.sniper(3780, 150);
+    s.snipers(3780, {150});
     s.item(3960, 160, 3, Homing);
     s.darts(4080, {50, 120, 190, 260});
     s.droppers(4260, 4, 300, 70);
     s.ambush(4320, {60});
     s.column(4620, 60, 5, 55);
-    s.sniper(4680, 90);
-    s.sniper(4680, 250);
+    s.snipers(4680, {90, 250});
     s.weavers(4860, 6, 280, 8, 12);
     s.gunboat(5040, 270, -3, 1);
     s.gunboat(5100, 150, -2, 1);
@@ -171,7 +173,7 @@ std::string stageScript() {
     s.vee(5940, 150, 2);
     s.weaverPairs(6000, 3, 280, 160, 3);
     s.ambush(6240, {290}, 3);
-    s.sniper(6300, 200);
+    s.snipers(6300, {200});
     s.dartFile(6480, 6, 40, 53, 20);
     s.item(6600, 130, 2, RandomItem);
     s.file(6720, 220, 5, 14);
@@ -179,8 +181,7 @@ std::string stageScript() {
     s.darts(7020, {70, 160, 250});
     s.weaverPairs(7140, 3, 300, 170, 5);
     s.gunboat(7380, 270, -3, 1);
-    s.sniper(7440, 80);
-    s.sniper(7440, 240);
+    s.snipers(7440, {80, 240});
     // the third big wave: two Vs one after the other, Darts between
     s.vee(7620, 110, 2);
     s.vee(7680, 230, 2);
@@ -193,7 +194,7 @@ std::string stageScript() {
 
     // 2:21-3:20, the last line: two or three formations at once.
     s.weaverPairs(8460, 4, 300, 200, 7);
-    s.sniper(8520, 260);
+    s.snipers(8520, {260});
     s.vee(8700, 100, 2);
     s.vee(8730, 240, 1);
     s.droppers(8940, 5, 250, 80);
@@ -203,8 +204,7 @@ std::string stageScript() {
     s.item(9240, 100, 2, RandomItem);
     s.pincer(9360, 5, 40, 280, 14);
     s.weavers(9600, 6, 200, 6, 12);
-    s.sniper(9660, 80);
-    s.sniper(9660, 240);
+    s.snipers(9660, {80, 240});
     // the fourth big wave: a wall ahead, Gunboats behind, Darts between
     s.column(9840, 50, 5, 60);
     s.ambush(9900, {300});
@@ -215,7 +215,7 @@ std::string stageScript() {
     s.gunboat(10620, 260, -3, 1);
     s.weaverPairs(10800, 4, 290, 170, 4);
     s.darts(11040, {50, 130, 210, 290});
-    s.sniper(11100, 160);
+    s.snipers(11100, {160});
     s.pincer(11280, 6, 60, 270, 14);
     s.droppers(11340, 4, 200, 90);
     s.item(11520, 200, 2, Power);
@@ -228,8 +228,7 @@ std::string stageScript() {
     s.weaverPairs(12180, 4, 300, 190, 6);
     s.vee(12420, 160, 3);
     s.ambush(12440, {40});
-    s.sniper(12660, 90);
-    s.sniper(12660, 250);
+    s.snipers(12660, {90, 250});
     s.dartFile(12700, 8, 40, 41, 18);
     s.gunboat(12900, 270, -3, 1);
     s.gunboat(12950, 150, -2, 1);
@@ -238,15 +237,14 @@ std::string stageScript() {
     s.ambush(13140, {165});
     s.weavers(13320, 8, 300, 9, 12);
     s.droppers(13560, 6, 230, 65);
-    s.sniper(13580, 140);
+    s.snipers(13580, {140});
     s.darts(13620, {40, 110, 180, 250, 300});
     s.item(13900, 140, 2, Bomb);
     s.pincer(14220, 6, 50, 270, 14);
     s.vee(14300, 160, 2);
     s.gunboat(14460, 250, -3, -1);
     s.gunboat(14500, 150, -3, 1);
-    s.sniper(14520, 100);
-    s.sniper(14520, 220);
+    s.snipers(14520, {100, 220});
     s.dartFile(14700, 8, 30, 37, 16);
     s.droppers(14740, 6, 180, 75, 24);
     s.weaverPairs(14940, 4, 300, 180, 6, 16);
