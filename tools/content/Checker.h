@@ -17,6 +17,9 @@ std::vector<std::string> checkPictures(ContentReader& reader);
 std::vector<std::string> checkSprites(ContentReader& reader);
 std::vector<std::string> checkScript(ContentReader& reader, std::vector<std::string>& musicNames);
 std::vector<std::string> checkSounds(ContentReader& reader);
+// A table of the twenty effects: length, peak, RMS and loudest 50 ms in
+// dBFS, spectral centroid, and the share of energy below 200 Hz.
+std::vector<std::string> soundFiguresReport(ContentReader& reader);
 std::vector<std::string> checkMidi(ContentReader& reader, const std::string& name);
 
 }  // namespace content
