@@ -139,14 +139,19 @@ Song readSong(const Bytes& b) {
     return song;
 }
 
+const std::vector<std::pair<std::string, Bytes>>& pieces() {
+    static const std::vector<std::pair<std::string, Bytes>> all = {
+        {"stage", stageMusic()}, {"boss", bossMusic()}, {"ending", endingMusic()}};
+    return all;
+}
+
 }  // namespace
 
 // Every piece loops: it ends on a bar line where the game's own measure of
 // its length ends, nothing starts at the loop point or is left sounding,
 // and it plays right up to its end.
 TEST(Music, EachPieceEndsOnABarLineAndPlaysToIt) {
-    const std::pair<const char*, Bytes> pieces[] = {{"stage", stageMusic()}, {"boss", bossMusic()}, {"ending", endingMusic()}};
-    for (const auto& [name, bytes] : pieces) {
+    for (const auto& [name, bytes] : pieces()) {
         SCOPED_TRACE(name);
         const Song song = readSong(bytes);
         const int bar = song.ppq * 4;
@@ -170,8 +175,7 @@ TEST(Music, EachPieceEndsOnABarLineAndPlaysToIt) {
 // second voice sings against it, and the drums change with the sections:
 // grooves and fills, not one bar over and over.
 TEST(Music, PiecesHaveDynamicsCounterMelodyAndFills) {
-    const std::pair<const char*, Bytes> pieces[] = {{"stage", stageMusic()}, {"boss", bossMusic()}, {"ending", endingMusic()}};
-    for (const auto& [name, bytes] : pieces) {
+    for (const auto& [name, bytes] : pieces()) {
         SCOPED_TRACE(name);
         const Song song = readSong(bytes);
         const int bar = song.ppq * 4;
