@@ -490,7 +490,7 @@ Bytes endingMusic() {
              {{0, 6, 3, 0}, {6, 2, 2, 0}, {8, 6, 1, 0}, {14, 2, 1, -1}}},
             {{0, 4, 1, 0}, {4, 4, 1, -1}, {8, 8, 0, 0}},
             {section(a, 0.3, 1, 0, false), section(b, 0.45, 0, 0, true), section(a, 0.75, 2, 1, true),
-             section(home, 0.5, 0, 2, true)},
+             section(home, 0.5, 0, 1, true)},
             88};
     return Composer{p}.compose();
 }
