@@ -29,7 +29,7 @@ struct Blast {
     double seconds;
     Strike strike;
     double tailHz, tailTau;  // rolling rumble after the body (0: none)
-    double debris;           // crackle clicks per second
+    double debris;           // debris crackle: grains per second
     double loudDb;
     uint32_t seed;
 };
