@@ -23,6 +23,7 @@ struct Strike {
     double thumpFrom, thumpTo, thumpTau;  // the falling sine under it
     double crackHz, crackTau;             // the first bright snap
     double bodyFrom, bodyTo, bodyTau;     // low-passed noise closing down
+    double thumpGain;                     // the bigger the blast, the more weight below
 };
 
 struct Blast {
@@ -43,7 +44,7 @@ Curve rolling(const Curve& env, double depth, double phase) {
 }
 
 void strike(Synth& s, const Strike& k, double start, double scale) {
-    s.tone(Wave::Sine, glide(k.thumpFrom, k.thumpTo, k.thumpTau * 3), hit(0.002, k.thumpTau), 1.0 * scale, start);
+    s.tone(Wave::Sine, glide(k.thumpFrom, k.thumpTo, k.thumpTau * 3), hit(0.002, k.thumpTau), k.thumpGain * scale, start);
     s.noise({Filter::High, constant(k.crackHz), 0.8}, hit(0.0008, k.crackTau), 0.9 * scale, start);
     s.noise({Filter::Low, glide(k.bodyFrom, k.bodyTo, k.bodyTau * 3), 0.9}, hit(0.003, k.bodyTau), 1.4 * scale, start);
 }
@@ -74,20 +75,20 @@ std::vector<std::vector<int16_t>> soundEffects() {
         fx[0] = s.finish(LoudCues + 1);
     }
     // 7 small pop, 1 medium, 2 large, 3 huge: size follows the enemy.
-    fx[7] = explosion({0.22, {260, 90, 0.025, 3500, 0.006, 4200, 900, 0.035}, 0, 0, 0, -17, 8});
-    fx[1] = explosion({0.38, {150, 52, 0.06, 2500, 0.010, 3200, 380, 0.07}, 220, 0.08, 120, -15, 2});
-    fx[2] = explosion({0.68, {115, 40, 0.11, 1800, 0.014, 2400, 260, 0.13}, 160, 0.16, 200, -13, 3});
+    fx[7] = explosion({0.22, {260, 90, 0.025, 3500, 0.006, 4200, 900, 0.035, 0.8}, 0, 0, 0, -17, 8});
+    fx[1] = explosion({0.38, {150, 52, 0.06, 2500, 0.010, 3200, 380, 0.07, 0.7}, 220, 0.08, 120, -15, 2});
+    fx[2] = explosion({0.68, {115, 40, 0.11, 1800, 0.014, 2400, 260, 0.13, 0.85}, 160, 0.16, 200, -13, 3});
     {  // 3 huge: the main blast, two secondary ones, and a long rolling rumble
-        const Blast b{1.45, {95, 30, 0.2, 1400, 0.02, 1900, 180, 0.22}, 110, 0.35, 260, -11, 4};
+        const Blast b{1.45, {95, 30, 0.2, 1400, 0.02, 1900, 180, 0.22, 1.0}, 110, 0.35, 260, -11, 4};
         Synth s(b.seconds, b.seed);
         strike(s, b.strike, 0, 1);
-        strike(s, {80, 34, 0.12, 1600, 0.012, 2200, 220, 0.12}, 0.21, 0.6);
-        strike(s, {70, 30, 0.14, 1200, 0.012, 1700, 170, 0.14}, 0.47, 0.45);
+        strike(s, {80, 34, 0.12, 1600, 0.012, 2200, 220, 0.12, 1.0}, 0.21, 0.6);
+        strike(s, {70, 30, 0.14, 1200, 0.012, 1700, 170, 0.14, 1.0}, 0.47, 0.45);
         tail(s, b);
         fx[3] = s.finish(b.loudDb);
     }
     {  // 4 player ship destroyed: a heavy blast, torn metal and a power-down whine
-        const Blast b{0.95, {120, 38, 0.12, 2000, 0.015, 2800, 300, 0.15}, 140, 0.25, 0, -11, 5};
+        const Blast b{0.95, {120, 38, 0.12, 2000, 0.015, 2800, 300, 0.15, 0.9}, 140, 0.25, 0, -11, 5};
         Synth s(b.seconds, b.seed);
         strike(s, b.strike, 0, 1);
         tail(s, b);
