@@ -187,6 +187,14 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
              TempDir::write(f.string(), b);
          },
          "sound\\5.wav: fmt chunk has 16 bytes"},
+        {"clipping effect",
+         [](const fs::path& d) {
+             const fs::path f = d / "sound/1.wav";
+             std::string b = TempDir::read(f.string());
+             for (size_t at = 46 + 400; at < 46 + 400 + 2 * 12; at += 2) b.replace(at, 2, "\xFF\x7F");
+             TempDir::write(f.string(), b);
+         },
+         "sound\\1.wav: 12 samples at full scale: it clips"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include "EnginePass.h"
 #include "Rules.h"
 #include "ScriptFormat.h"
+#include "SoundFigures.h"
 
 #include "shell/GameState.h"
 #include "sprites/SequenceFile.h"
@@ -11,6 +12,7 @@
 #include "sprites/TokenReader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace content {
@@ -475,8 +477,36 @@ std::vector<std::string> checkSounds(ContentReader& reader) {
         }
         if (!fmt) p.push_back(name + ": fmt chunk missing");
         if (!data) p.push_back(name + ": data chunk missing");
+        std::vector<int16_t> samples;
+        int rate = 0;
+        std::string why;
+        if (fmt && data && decodeWav16(b, samples, rate, why))
+            if (const int clipped = measureSound(samples, rate).clipped; clipped > 0)
+                p.push_back(name + ": " + std::to_string(clipped) +
+                            " samples at full scale: it clips (leave headroom, many effects play at once)");
     }
     return p;
+}
+
+std::vector<std::string> soundFiguresReport(ContentReader& reader) {
+    std::vector<std::string> lines = {"effect    length   peak    RMS  loudest  centroid  <200Hz"};
+    for (int n = 0; n < 20; ++n) {
+        const std::string name = "sound\\" + std::to_string(n) + ".wav";
+        Bytes b;
+        std::vector<int16_t> samples;
+        int rate = 0;
+        std::string why = "missing";
+        if (!reader.readFile(name, b) || !decodeWav16(b, samples, rate, why)) {
+            lines.push_back(name + ": " + why);
+            continue;
+        }
+        const SoundFigures f = measureSound(samples, rate);
+        char line[160];
+        std::snprintf(line, sizeof line, "%-8d %5.0f ms %6.1f %6.1f %8.1f %7.0f Hz %6.0f %%", n, f.seconds * 1000, f.peakDb,
+                      f.rmsDb, f.loudestDb, f.centroidHz, f.lowShare * 100);
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 std::vector<std::string> checkMidi(ContentReader& reader, const std::string& name) {

@@ -52,6 +52,9 @@ std::vector<std::string> describeStage(const StageFigures& figures);
 // The figures of the folder's script; nothing when it cannot be read.
 std::vector<std::string> stageReport(ContentReader& reader);
 std::vector<std::string> checkSounds(ContentReader& reader);
+// A table of the twenty effects: length, peak, RMS and loudest 50 ms in
+// dBFS, spectral centroid, and the share of energy below 200 Hz.
+std::vector<std::string> soundFiguresReport(ContentReader& reader);
 std::vector<std::string> checkMidi(ContentReader& reader, const std::string& name);
 
 }  // namespace content

@@ -14,6 +14,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: varnak-content build DIR       write the complete content folder\n"
                  "       varnak-content check DIR       validate a content folder with the game's loaders\n"
+                 "       varnak-content sounds DIR      loudness and colour of the twenty sound effects\n"
                  "       varnak-content sheet FILE OUT.png [SEQUENCEFILE]\n"
                  "                                      contact sheet of a sprite image file\n");
     return 2;
@@ -48,6 +49,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s: content folder is complete\n", argv[2]);
+        return 0;
+    }
+    if (command == "sounds" && argc == 3) {
+        const auto reader = content::makeFolderReader(argv[2]);
+        for (const std::string& line : content::soundFiguresReport(*reader)) std::printf("%s\n", line.c_str());
         return 0;
     }
     if (command == "sheet" && (argc == 4 || argc == 5)) {
