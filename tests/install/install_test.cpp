@@ -3,18 +3,17 @@
 // from that tree.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <unistd.h>
 
-#include "shell/ProgramRun.h"
 #include "TempDir.h"
 #include "settings/Version.h"
+#include "shell/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
@@ -30,8 +29,8 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 // for another prefix, so this also shows that an installed tree finds its
 // own content wherever it lies.
 fs::path installTree() {
-    const RunResult r = runCommand("DESTDIR=" + quoted(fs::current_path() / "root") + " '" CMAKE_COMMAND
-                                   "' --install '" VARNAK_BUILD_TREE "' --prefix /usr");
+    const RunResult r = runCommand("DESTDIR=" + quoted(fs::current_path() / "root") +
+                                   " '" CMAKE_COMMAND "' --install '" VARNAK_BUILD_TREE "' --prefix /usr");
     EXPECT_EQ(r.status, 0) << r.output;
     return fs::current_path() / "root/usr";
 }
@@ -44,7 +43,9 @@ std::array<uint32_t, 2> pngSize(const fs::path& file) {
     if (!in || std::string(reinterpret_cast<char*>(h), 8) != "\x89PNG\r\n\x1a\n" ||
         std::string(reinterpret_cast<char*>(h) + 12, 4) != "IHDR")
         return {0, 0};
-    auto big = [&](int at) { return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 | h[at + 3]; };
+    auto big = [&](int at) {
+        return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 | h[at + 3];
+    };
     return {big(16), big(20)};
 }
 
@@ -136,9 +137,10 @@ TEST(InstalledTree, TheGameStartsFromAnotherFolderOnItsInstalledContent) {
     fs::create_directories("home");
     fs::create_directories("elsewhere");
     TempDir::write("elsewhere/run.keys", "0 Enter\n1\n");
-    std::string player = "cd elsewhere && env HOME=" + quoted(dir.path() / "home") + " XDG_CONFIG_HOME=" +
-                         quoted(dir.path() / "home/config") + " XDG_STATE_HOME=" +
-                         quoted(dir.path() / "home/state") + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
+    std::string player = "cd elsewhere && env HOME=" + quoted(dir.path() / "home") +
+                         " XDG_CONFIG_HOME=" + quoted(dir.path() / "home/config") +
+                         " XDG_STATE_HOME=" + quoted(dir.path() / "home/state") +
+                         " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
     // Write access taken away as an installation owned by root does.
     struct ReadOnly {
         fs::path folder;

@@ -1,11 +1,11 @@
 #include "Icons.h"
 
-#include "Canvas.h"
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+
+#include "Canvas.h"
 
 namespace content {
 
@@ -51,11 +51,10 @@ void drawShip(const Pen& pen) {
     linearFill(cr, -108, 0, -60, 0, {{0, rgb8(255, 110, 30)}, {0.6, rgb8(255, 200, 60)}, {1, rgb8(255, 255, 220)}});
     cairo_fill(cr);
     // wings: a wide delta, darker underneath the hull
-    const std::vector<std::pair<double, double>> wings = {
-        {34, 0}, {-16, -22}, {-56, -92}, {-80, -90}, {-60, -18}, {-60, 18}, {-80, 90}, {-56, 92}, {-16, 22}};
+    const std::vector<std::pair<double, double>> wings = {{34, 0},   {-16, -22}, {-56, -92}, {-80, -90}, {-60, -18},
+                                                          {-60, 18}, {-80, 90},  {-56, 92},  {-16, 22}};
     polygon(cr, wings);
-    linearFill(cr, 0, -82, 0, 82,
-               {{0, mix(Wing, rgb8(255, 255, 255), 0.35)}, {0.45, Wing}, {1, scaled(Wing, 0.55)}});
+    linearFill(cr, 0, -82, 0, 82, {{0, mix(Wing, rgb8(255, 255, 255), 0.35)}, {0.45, Wing}, {1, scaled(Wing, 0.55)}});
     cairo_fill_preserve(cr);
     setColour(cr, Ink);
     pen.outline(6, 1.2);
@@ -72,9 +71,9 @@ void drawShip(const Pen& pen) {
     }
     // hull: a long pointed body over the wings
     polygon(cr, {{98, 0}, {60, -13}, {-10, -20}, {-66, -15}, {-66, 15}, {-10, 20}, {60, 13}});
-    linearFill(cr, 0, -20, 0, 20,
-               {{0, scaled(Hull, 0.7)}, {0.3, mix(Hull, rgb8(255, 255, 255), 0.7)}, {0.6, Hull},
-                {1, scaled(Hull, 0.45)}});
+    linearFill(
+        cr, 0, -20, 0, 20,
+        {{0, scaled(Hull, 0.7)}, {0.3, mix(Hull, rgb8(255, 255, 255), 0.7)}, {0.6, Hull}, {1, scaled(Hull, 0.45)}});
     cairo_fill_preserve(cr);
     setColour(cr, Ink);
     pen.outline(6, 1.2);
@@ -139,10 +138,8 @@ void drawIcon(Canvas& canvas, bool settings) {
     const double scale = canvas.width() / 256.0;
     cairo_scale(cr, scale, scale);
     const Pen pen{cr, 1.0 / scale};
-    if (settings)
-        drawGearBadge(pen);
-    else
-        drawRoundBadge(pen);
+    if (settings) drawGearBadge(pen);
+    else drawRoundBadge(pen);
     // the ship climbs to the upper right, across the badge
     const double shipScale = settings ? 0.86 : 1.02;
     auto shipSpace = [&] {
@@ -167,15 +164,11 @@ void drawIcon(Canvas& canvas, bool settings) {
 
 }  // namespace
 
-const std::vector<int>& iconSizes() {
-    static const std::vector<int> sizes = {32, 64, 128, 256};
-    return sizes;
-}
-
 bool writeIcons(const std::string& dir, std::string& error) {
     namespace fs = std::filesystem;
-    for (int size : iconSizes()) {
-        const fs::path folder = fs::path(dir) / "hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+    for (int size : {32, 64, 128, 256}) {
+        const fs::path folder =
+            fs::path(dir) / "hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec) {

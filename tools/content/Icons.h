@@ -3,15 +3,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace content {
 
-// The sizes written, in pixels (square).
-const std::vector<int>& iconSizes();
-
-// Writes DIR/hicolor/NxN/apps/varnak.png and rigset.png for every size,
-// creating the folders; on failure error names the file.
+// Writes DIR/hicolor/NxN/apps/varnak.png and rigset.png for N = 32, 64,
+// 128 and 256, creating the folders; on failure error names the file.
 bool writeIcons(const std::string& dir, std::string& error);
 
 }  // namespace content
