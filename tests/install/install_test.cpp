@@ -27,10 +27,14 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 // Installs the build tree with the prefix /usr into root/ of the test's
 // folder; answers the installed prefix, root/usr. The programs were built
 // for another prefix, so this also shows that an installed tree finds its
-// own content wherever it lies.
+// own content wherever it lies. Every install rule is in CMake's default
+// component; naming it makes the install list its files in a manifest of
+// its own, so the build tree's install_manifest.txt keeps listing what
+// scripts/install put on the machine.
 fs::path installTree() {
-    const RunResult r = runCommand("DESTDIR=" + quoted(fs::current_path() / "root") +
-                                   " '" CMAKE_COMMAND "' --install '" VARNAK_BUILD_TREE "' --prefix /usr");
+    const RunResult r =
+        runCommand("DESTDIR=" + quoted(fs::current_path() / "root") +
+                   " '" CMAKE_COMMAND "' --install '" VARNAK_BUILD_TREE "' --prefix /usr --component Unspecified");
     EXPECT_EQ(r.status, 0) << r.output;
     return fs::current_path() / "root/usr";
 }
