@@ -1,6 +1,7 @@
 // varnak-content: builds, checks and shows the game's content folder.
 #include "Builder.h"
 #include "Checker.h"
+#include "Icons.h"
 #include "Sheet.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@ int usage() {
                  "usage: varnak-content build DIR       write the complete content folder\n"
                  "       varnak-content check DIR       validate a content folder with the game's loaders\n"
                  "       varnak-content sounds DIR      loudness and colour of the twenty sound effects\n"
+                 "       varnak-content icons DIR       write the desktop icons as DIR/hicolor/NxN/apps/*.png\n"
                  "       varnak-content sheet FILE OUT.png [SEQUENCEFILE]\n"
                  "                                      contact sheet of a sprite image file\n");
     return 2;
@@ -28,6 +30,14 @@ int main(int argc, char** argv) {
     if (command == "build" && argc == 3) {
         std::string error;
         if (!content::writeContent(argv[2], content::buildContent(), error)) {
+            std::fprintf(stderr, "varnak-content: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (command == "icons" && argc == 3) {
+        std::string error;
+        if (!content::writeIcons(argv[2], error)) {
             std::fprintf(stderr, "varnak-content: %s\n", error.c_str());
             return 1;
         }
