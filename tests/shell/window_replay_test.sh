@@ -10,12 +10,8 @@ varnak=$1
 content=$2
 work=$3
 
-for tool in xvfb-run xdotool openbox; do
-    command -v $tool >/dev/null && continue
-    echo "$tool missing: scripts/setup installs it"
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-done
+. "$(dirname "$0")/window_tools.sh"
+require_tools xvfb-run xdotool openbox
 rm -rf "$work"
 mkdir -p "$work"
 cp -r "$content" "$work/game"
