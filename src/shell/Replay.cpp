@@ -1,13 +1,12 @@
 #include "shell/Replay.h"
 
-#include <nettle/sha2.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <nettle/sha2.h>
 #include <system_error>
+#include <zlib.h>
 
 #include "objects/GameObject.h"
 #include "objects/Random.h"

@@ -30,7 +30,7 @@ constexpr uint32_t ReplayDigestEvery = 60;
 struct ReplayStep {
     InputSample input;
     bool paused = false;
-    uint8_t draws = 0;         // frames drawn before the next step
+    uint8_t draws = 0;          // frames drawn before the next step
     int16_t bannerBefore = -1;  // F5's banner came before this draw (-1: none)
     bool operator==(const ReplayStep&) const = default;
 };

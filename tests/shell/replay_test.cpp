@@ -2,6 +2,8 @@
 // recorded headless verify; one flipped input bit fails at the first digest
 // at or after its step, naming what differs; damaged replays and replays of
 // other content or settings are refused with status 2.
+#include "shell/Replay.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 
 #include "TempDir.h"
 #include "shell/ProgramRun.h"
-#include "shell/Replay.h"
 
 namespace {
 
@@ -66,9 +67,7 @@ TEST_F(ReplayRun, OneFlippedInputBitFailsAtTheFirstDigestFromItsStep) {
     const ReplayData recorded = load("game.vrp");
     // Player 1's ship stands still in the stage from step 441; Up for one
     // step moves it for good.
-    const struct {
-        uint32_t step, failsAt;
-    } cases[] = {{601, 660}, {660, 660}, {661, 720}};
+    const struct { uint32_t step, failsAt; } cases[] = {{601, 660}, {660, 660}, {661, 720}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         ReplayData edited = recorded;
