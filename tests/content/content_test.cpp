@@ -126,8 +126,8 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
         {"malformed number in the stage script",
          [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "\n1200 99 140 2 1\n", "\n1200 99 140 2 l\n"); },
          "stage1script.txt:19: record 19: 'l' is not a number: the game stops reading the script here"},
-        {"stage that never ends",
-         [](const fs::path& d) { replaceInFile(d / "stage1script.txt", " 902\n", " 200 320 200\n"); }, "never ends"},
+        {"stage that never ends", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", " 902\n", " 200 320 200\n"); },
+         "never ends"},
         {"run crossing the row end",
          [](const fs::path& d) {
              const fs::path f = d / "sprite/s021.spr";
@@ -148,17 +148,14 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
          [](const fs::path& d) {
              replaceInFile(d / "sprite/s003.srf", "newsurface 23 size 256 256", "newsurface 22 size 256 256");
          },
-         "sprite\\s002.spr: frames 0-8: not placed in a surface (the hardware paths draw nothing) (in DirectDraw "
-         "blits; Direct3D)"},
+         "sprite\\s002.spr: frames 0-8: not placed in a surface (the hardware paths draw nothing) (in DirectDraw blits; Direct3D)"},
         {"engine message in the file:line form",
          [](const fs::path& d) {
              replaceInFile(d / "sprite/stage1c.txt", "s000.spr index 0 mode derivedadd", "s000.spr index 0 mode derivedplus");
          },
          "sprite\\stage1c.txt:7: unknown sprite modifier \"derivedplus\""},
         {"record kind the loader passes over",
-         [](const fs::path& d) {
-             replaceInFile(d / "sprite/stage1c.txt", "open sprite sprite\\s003.spr", "open sprit sprite\\s003.spr");
-         },
+         [](const fs::path& d) { replaceInFile(d / "sprite/stage1c.txt", "open sprite sprite\\s003.spr", "open sprit sprite\\s003.spr"); },
          "sprite\\stage1c.txt:16: 'sprit' is not a kind of open record (bitmap or sprite): the record loads nothing"},
         {"collide anchor other than the centre",
          [](const fs::path& d) {
@@ -166,9 +163,7 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
          },
          "sprite\\stage1c.txt:62: collide anchor 'topleft': the game's objects take boxes from the frame centre"},
         {"frame placed into a stage picture",
-         [](const fs::path& d) {
-             replaceInFile(d / "sprite/s002.srf", "\nsurface 22\nat 0 50\n", "\nsurface 1\nat 0 50\n");
-         },
+         [](const fs::path& d) { replaceInFile(d / "sprite/s002.srf", "\nsurface 22\nat 0 50\n", "\nsurface 1\nat 0 50\n"); },
          "sprite\\s002.spr: frame 0: placed into stage picture surface 1"},
         {"opaque pixel that becomes the key in 5-5-5 only",
          [](const fs::path& d) {
@@ -183,8 +178,7 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
              frames[0].pixels[size_t(first - frames[0].opaque.begin())] = 0xF83F;  // (31, 1, 31)
              TempDir::write(f.string(), encodeSpriteFile(frames));
          },
-         "sprite\\s021.spr: frame 0: opaque pixel",
-         "and shows as transparent (in DirectDraw blits, 5-5-5; Direct3D, 5-5-5)"},
+         "sprite\\s021.spr: frame 0: opaque pixel", "and shows as transparent (in DirectDraw blits, 5-5-5; Direct3D, 5-5-5)"},
         {"short fmt chunk",
          [](const fs::path& d) {
              const fs::path f = d / "sound/5.wav";

@@ -1,10 +1,10 @@
 // Validates a content folder the way the game will use it.
 #pragma once
 
+#include "ContentReader.h"
+
 #include <string>
 #include <vector>
-
-#include "ContentReader.h"
 
 namespace content {
 

@@ -338,8 +338,7 @@ void shipPanel(cairo_t* cr, double x0, int ship, const char* name, const std::ve
     cairo_scale(cr, 2.0, 2.0);
     drawPlayerShip(cr, ship, 25);
     cairo_restore(cr);
-    for (size_t i = 0; i < traits.size(); ++i)
-        plainText(cr, traits[i], x0 + 50, 318 + 30 * double(i), 18, rgb8(240, 235, 255), false);
+    for (size_t i = 0; i < traits.size(); ++i) plainText(cr, traits[i], x0 + 50, 318 + 30 * double(i), 18, rgb8(240, 235, 255), false);
 }
 
 Picture selectPicture() {
@@ -347,11 +346,8 @@ Picture selectPicture() {
     cairo_t* cr = c.cr();
     duskScene(cr);
     outlinedText(cr, "SELECT YOUR SHIP", 320, 32, 30, rgb8(255, 255, 255), rgb8(255, 170, 60), Ink, 5);
-    shipPanel(cr, 0, 0, "KESTREL",
-              {"Twin wing-tip cannons", "Speed 4.5", "Rapid fire every 6 steps", "Dash costs 50 gauge"},
-              rgb8(80, 170, 255));
-    shipPanel(cr, 320, 1, "TALON", {"Single nose gun", "Speed 5.5", "Rapid fire every 4 steps", "Dash costs 60 gauge"},
-              rgb8(255, 140, 50));
+    shipPanel(cr, 0, 0, "KESTREL", {"Twin wing-tip cannons", "Speed 4.5", "Rapid fire every 6 steps", "Dash costs 50 gauge"}, rgb8(80, 170, 255));
+    shipPanel(cr, 320, 1, "TALON", {"Single nose gun", "Speed 5.5", "Rapid fire every 4 steps", "Dash costs 60 gauge"}, rgb8(255, 140, 50));
     return c.toPicture(SkyTop);
 }
 
