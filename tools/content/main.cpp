@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
         const auto reader = content::makeFolderReader(argv[2]);
         const std::vector<std::string> problems = content::checkContent(*reader);
         for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+        for (const std::string& line : content::stageReport(*reader)) std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         if (!problems.empty()) {
             std::fprintf(stderr, "varnak-content: %zu problem(s) in %s\n", problems.size(), argv[2]);
