@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/window.h"
 #include "shell/GameState.h"
 
 uint8_t keyState[256];
@@ -16,6 +17,8 @@ std::unique_ptr<platform::Joystick> joystickDevices[2];
 
 // The input layer exists once openInput has run, whatever it found.
 int inputOpened = 0;
+
+const InputSample* heldSample = nullptr;
 
 using namespace platform;
 
@@ -90,6 +93,7 @@ void closeInput() {
 void resetInput() {
     closeInput();
     inputOpened = 0;
+    heldSample = nullptr;
     std::memset(keyState, 0, sizeof keyState);
     for (auto& j : joyState) j = platform::JoyState{};
     std::memset(keyMap, 0, sizeof keyMap);
@@ -104,6 +108,7 @@ void reacquireInput() {
 int inputButton(int control, int player) {
     const int p = playerIndex(player);
     if (p < 0) return 0;
+    if (heldSample) return control >= 0 && control <= 14 ? (heldSample->buttons[p] >> control) & 1 : 0;
     refresh(p);
     const platform::JoyState& js = joyState[p];
     const bool joy = game.joystick[p] != nullptr;
@@ -125,6 +130,7 @@ uint16_t inputBits(int player, uint16_t mask) {
     if (mask == 0) return 0;
     const int p = playerIndex(player);
     if (p < 0) return 0;
+    if (heldSample) return heldSample->bits[p] & mask;
     refresh(p);
     const platform::JoyState& js = joyState[p];
     const bool joy = game.joystick[p] != nullptr;
@@ -137,3 +143,19 @@ uint16_t inputBits(int player, uint16_t mask) {
         if (keyDown(p, 3 + n) || joyButton(p, n)) bits |= uint16_t(0x0008 << n);
     return bits & mask;
 }
+
+InputSample sampleInput() {
+    InputSample s;
+    for (int player = 1; player <= 2; ++player) {
+        const int p = player - 1;
+        s.bits[p] = inputBits(player, 0xFFFF);
+        for (int control = 0; control <= 14; ++control)
+            if (inputButton(control, player)) s.buttons[p] |= uint16_t(1u << control);
+    }
+    s.escape = platform::asyncKeyDown(platform::VirtualKey::Escape);
+    return s;
+}
+
+void holdInput(const InputSample* sample) { heldSample = sample; }
+
+bool inputEscapeKey() { return heldSample ? heldSample->escape : platform::asyncKeyDown(platform::VirtualKey::Escape); }

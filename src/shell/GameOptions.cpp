@@ -37,6 +37,18 @@ const char* gameUsage() {
            "  --capture-every K     only every K-th presented frame (default 1)\n"
            "  --trace FILE          one JSON line per logic step (scene, counters)\n"
            "  --trace-objects       with --trace: every game object in each line\n"
+           "  --record FILE         write a replay of the game played (in a window or\n"
+           "                        headless): every logic step's input and a digest of\n"
+           "                        the game state every 60 steps; written when the game\n"
+           "                        ends (F10, the menu's quit, closing the window, the\n"
+           "                        end of --steps)\n"
+           "  --replay FILE         play a replay back: in a window at normal speed\n"
+           "                        (Escape holds it, F10 quits), headless as fast as it\n"
+           "                        goes, to its end; refused (status 2) when it was\n"
+           "                        made with other content or settings, or is damaged\n"
+           "  --verify              with --replay: compare every stored digest; status 0\n"
+           "                        and \"replay verified: N steps\", or status 1 and the\n"
+           "                        first step whose digest differs, with what differs\n"
            "  --help                this text\n"
            "  --version             the program's name and version\n";
 }
@@ -89,6 +101,14 @@ bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
             o.traceFile = v;
         } else if (!std::strcmp(a, "--trace-objects")) {
             o.traceObjects = true;
+        } else if (!std::strcmp(a, "--record")) {
+            if (!value(v)) return false;
+            o.recordFile = v;
+        } else if (!std::strcmp(a, "--replay")) {
+            if (!value(v)) return false;
+            o.replayFile = v;
+        } else if (!std::strcmp(a, "--verify")) {
+            o.verify = true;
         } else {
             error = std::string("unknown option ") + a;
             return false;
@@ -96,6 +116,18 @@ bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
     }
     if (!o.headless && (o.steps >= 0 || !o.keysFile.empty())) {
         error = "--steps and --keys need --headless";
+        return false;
+    }
+    if (!o.recordFile.empty() && !o.replayFile.empty()) {
+        error = "--record and --replay cannot be used together";
+        return false;
+    }
+    if (!o.replayFile.empty() && !o.keysFile.empty()) {
+        error = "--replay brings its own input: no --keys";
+        return false;
+    }
+    if (o.verify && o.replayFile.empty()) {
+        error = "--verify needs --replay";
         return false;
     }
     if (o.traceObjects && o.traceFile.empty()) {

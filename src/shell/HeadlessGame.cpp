@@ -89,5 +89,7 @@ int HeadlessGame::run(const GameOptions& options) {
         error_ = error;
         return 2;
     }
-    return gameMain(&scripted);
+    const int status = gameMain(&scripted);
+    const int replayStatus = scripted.finishReplay();
+    return status != 0 ? status : replayStatus;
 }

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
                                listFolders(where.tried));
         return 1;
     }
-    for (std::string* file : {&options.keysFile, &options.captureDir, &options.traceFile})
+    for (std::string* file :
+         {&options.keysFile, &options.captureDir, &options.traceFile, &options.recordFile, &options.replayFile})
         if (!file->empty()) *file = std::filesystem::absolute(*file).string();
     if (::chdir(where.contentFolder.c_str()) != 0) {
         platform::printMessage("cannot enter the content folder " + where.contentFolder + " (" +
@@ -68,5 +69,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int status = gameMain(&run);
-    return status != 0 ? status : run.captureFailed() ? 1 : 0;
+    const int replayStatus = run.finishReplay();
+    return status != 0 ? status : run.captureFailed() ? 1 : replayStatus;
 }

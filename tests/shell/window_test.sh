@@ -8,13 +8,8 @@ varnak=$1
 fixtures=$2
 work=$3
 
-for tool in xvfb-run xdotool openbox xlogo xwd xwininfo xprop convert; do
-    command -v $tool >/dev/null && continue
-    echo "$tool missing: scripts/setup installs it"
-    # CI runs scripts/setup first: a missing tool there is a failure.
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-done
+. "$(dirname "$0")/window_tools.sh"
+require_tools xvfb-run xdotool openbox xlogo xwd xwininfo xprop convert
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
