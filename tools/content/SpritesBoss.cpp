@@ -7,7 +7,7 @@ namespace content {
 
 namespace {
 
-const Rgb BossArmour = rgb8(96, 70, 140);   // violet plate
+const Rgb BossArmour = rgb8(124, 96, 176);  // violet plate, lighter than the dusk sky
 const Rgb BossTrim = rgb8(230, 180, 60);    // brass trim
 const Rgb BossDark = rgb8(30, 20, 44);
 
@@ -24,7 +24,7 @@ void outline(cairo_t* cr, double width = 1.6) {
 }
 
 Frame16 core(bool wreck) {
-    return drawFrame(248, 124, [&](cairo_t* cr) {
+    return drawOutlined(248, 124, [&](cairo_t* cr) {
         const Rgb armour = wreck ? scaled(BossArmour, 0.5) : BossArmour;
         // legs standing on the ground line
         for (int i = 0; i < 3; ++i) {
@@ -70,7 +70,7 @@ Frame16 core(bool wreck) {
 }
 
 Frame16 gun(int f) {
-    return drawFrame(40, 32, [&](cairo_t* cr) {
+    return drawOutlined(40, 32, [&](cairo_t* cr) {
         const bool wreck = f > 0;
         polygon(cr, {{-16, 8}, {-12, -8}, {12, -8}, {18, 8}, {14, 12}, {-14, 12}});
         metal(cr, -8, 12, wreck ? rgb8(70, 60, 70) : rgb8(170, 150, 200));
@@ -93,7 +93,7 @@ Frame16 gun(int f) {
 }
 
 Frame16 joint(int pose) {
-    return drawFrame(48, 48, [&](cairo_t* cr) {
+    return drawOutlined(48, 48, [&](cairo_t* cr) {
         cairo_rotate(cr, -pose * 0.35);
         ellipse(cr, 0, 0, 21, 21);
         metal(cr, -21, 21, rgb8(150, 130, 90));
@@ -112,7 +112,7 @@ Frame16 joint(int pose) {
 }
 
 Frame16 arm(int pose, bool wreck) {
-    return drawFrame(126, 160, [&](cairo_t* cr) {
+    return drawOutlined(126, 160, [&](cairo_t* cr) {
         const Rgb armour = wreck ? scaled(BossArmour, 0.45) : BossArmour;
         const double lean = pose * 0.12;
         // neck column of armoured segments, from the shoulder up toward the head
@@ -148,7 +148,7 @@ Frame16 arm(int pose, bool wreck) {
 Frame16 head(int q) {
     // mouth opening per frame: closed, wide, rising, open
     const double open[4] = {0, 1.0, 0.5, 0.75};
-    return drawFrame(128, 96, [&](cairo_t* cr) {
+    return drawOutlined(128, 96, [&](cairo_t* cr) {
         const double o = open[q];
         cairo_rotate(cr, q == 2 ? 0.12 : 0);
         // lower jaw
