@@ -58,6 +58,16 @@ void metal(cairo_t* cr, double y0, double y1, Rgb base) {
                 {1.0, scaled(base, 0.35)}});
 }
 
+void plate(cairo_t* cr, double y0, double y1, Rgb base) {
+    const double lean = (y1 - y0) * 0.25;
+    linearFill(cr, lean, y0, -lean, y1,
+               {{0.0, scaled(base, 0.8)},
+                {0.16, mix(base, rgb8(255, 250, 240), 0.6)},
+                {0.4, base},
+                {0.8, scaled(base, 0.82)},
+                {1.0, scaled(base, 0.62)}});
+}
+
 Frame16 debrisFrame(int width, int height, Rgb hull, Rgb dark, uint32_t seed, bool heavy) {
     Rng rng(seed);
     return drawOutlined(width, height, [&](cairo_t* cr) {

@@ -41,6 +41,9 @@ void rotateHeading(cairo_t* cr, double degrees);
 Frame16 debrisFrame(int width, int height, Rgb hull, Rgb dark, uint32_t seed, bool heavy);
 // Metal panel gradient, lit from above and a little from the right.
 void metal(cairo_t* cr, double y0, double y1, Rgb base);
+// The same for enemy armour, with shallower shadows: the ink outline
+// already separates it, so the body can stay light against the dusk.
+void plate(cairo_t* cr, double y0, double y1, Rgb base);
 
 // One light for every sprite: the low sun on the right horizon. Its
 // direction on screen (x right, y down) and its colour.

@@ -57,19 +57,19 @@ SequenceArt carrierDrone() {
             setColour(cr, rgb8(70, 70, 80));
             cairo_fill(cr);
             polygon(cr, {{-30, 0}, {-20, -9}, {24, -11}, {30, -4}, {30, 6}, {22, 10}, {-18, 10}});
-            metal(cr, -11, 10, DroneHull);
+            plate(cr, -11, 10, DroneHull);
             cairo_fill_preserve(cr);
             setColour(cr, rgb8(60, 40, 10));
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
             for (int i = 0; i < 4; ++i) {  // hazard chevrons
                 polygon(cr, {{-12.0 + i * 8, -6}, {-8.0 + i * 8, -6}, {-12.0 + i * 8, 4}, {-16.0 + i * 8, 4}});
-                setColour(cr, rgb8(40, 30, 24));
+                setColour(cr, rgb8(150, 70, 20));
                 cairo_fill(cr);
             }
             // carried capsule
             roundedRect(cr, -9, 6, 18, 12, 4);
-            metal(cr, 6, 18, rgb8(190, 200, 220));
+            plate(cr, 6, 18, rgb8(190, 200, 220));
             cairo_fill(cr);
             lamp(cr, 0, 12, 3, f % 2 ? rgb8(255, 230, 90) : rgb8(255, 90, 40));
             lamp(cr, -22, -2, 3, f < 3 ? rgb8(120, 255, 200) : rgb8(40, 120, 90));
@@ -155,7 +155,7 @@ SequenceArt bullets() {
     s.frames.push_back({starBurst(14, 14, 6.5, 4, hot, 1324), {}});
     s.frames.push_back({drawOutlined(20, 28, [](cairo_t* cr) {
                             polygon(cr, {{0, 12}, {-6.5, 2}, {-6.5, -8}, {-3, -12}, {3, -12}, {6.5, -8}, {6.5, 2}});
-                            metal(cr, -12, 12, rgb8(190, 186, 200));
+                            plate(cr, -12, 12, rgb8(190, 186, 200));
                             cairo_fill(cr);
                             for (int i = 0; i < 3; ++i) {  // hazard bands
                                 cairo_rectangle(cr, -6.5, -4 + i * 4, 13, 2);
@@ -180,7 +180,7 @@ void fighterShape(cairo_t* cr, double heading) {
         cairo_restore(cr);
     };
     turned([&] { polygon(cr, {{19, 0}, {2, -6}, {-10, -18}, {-15, -17}, {-9, -5}, {-14, 0}, {-9, 5}, {-15, 17}, {-10, 18}, {2, 6}}); });
-    metal(cr, -18, 18, FighterHull);
+    plate(cr, -18, 18, FighterHull);
     cairo_fill_preserve(cr);
     setColour(cr, rgb8(90, 70, 70));
     cairo_set_line_width(cr, 1);
@@ -225,7 +225,7 @@ SequenceArt dart() {
                                 linearFill(cr, 20, 0, 20 + flame, 0, {{0, rgb8(255, 255, 220)}, {0.5, rgb8(255, 190, 60)}, {1, rgb8(230, 80, 30)}});
                                 cairo_fill(cr);
                                 polygon(cr, {{-28, 0}, {-8, -5}, {14, -9}, {22, -9}, {20, 0}, {22, 9}, {14, 9}, {-8, 5}});
-                                metal(cr, -9, 9, DartHull);
+                                plate(cr, -9, 9, DartHull);
                                 cairo_fill_preserve(cr);
                                 setColour(cr, rgb8(20, 50, 60));
                                 cairo_set_line_width(cr, 1);
@@ -247,7 +247,7 @@ Frame16 gunboat(int pose, bool wreck) {
         cairo_translate(cr, 0, lift);
         // hull facing left
         polygon(cr, {{-34, 4}, {-24, -6}, {26, -6}, {33, 2}, {30, 12}, {-26, 12}});
-        metal(cr, -6, 12, wreck ? scaled(EnemyPlate, 0.5) : EnemyPlate);
+        plate(cr, -6, 12, wreck ? scaled(EnemyPlate, 0.5) : EnemyPlate);
         cairo_fill_preserve(cr);
         setColour(cr, rgb8(30, 32, 40));
         cairo_set_line_width(cr, 1.2);
@@ -263,7 +263,7 @@ Frame16 gunboat(int pose, bool wreck) {
         }
         // turret: barrel up in cruise, swinging through the attack posture
         ellipse(cr, 4, -8, 9, 6);
-        metal(cr, -14, -2, rgb8(170, 176, 186));
+        plate(cr, -14, -2, rgb8(170, 176, 186));
         cairo_fill(cr);
         const double angle = pose == 0 ? 160 : pose == 1 ? 120 : 90;
         cairo_save(cr);
@@ -346,7 +346,7 @@ Frame16 cruiser(int f, bool firing) {
         linearFill(cr, 58, 0, 63, 0, {{0, rgb8(230, 250, 255)}, {1, rgb8(90, 170, 255)}});
         cairo_fill(cr);
         polygon(cr, {{-62, 6}, {-48, -14}, {-10, -22}, {40, -22}, {60, -10}, {60, 14}, {40, 24}, {-30, 22}, {-58, 16}});
-        metal(cr, -22, 24, CruiserHull);
+        plate(cr, -22, 24, CruiserHull);
         cairo_fill_preserve(cr);
         setColour(cr, rgb8(25, 28, 40));
         cairo_set_line_width(cr, 1.4);
@@ -356,7 +356,7 @@ Frame16 cruiser(int f, bool firing) {
         cairo_fill(cr);
         // bridge
         polygon(cr, {{0, -22}, {8, -30}, {30, -30}, {36, -22}});
-        metal(cr, -30, -22, rgb8(150, 160, 180));
+        plate(cr, -30, -22, rgb8(150, 160, 180));
         cairo_fill(cr);
         cairo_rectangle(cr, 10, -28, 16, 3);
         setColour(cr, rgb8(120, 230, 255));
@@ -417,7 +417,7 @@ SequenceArt snipers() {
                                 setColour(cr, rgb8(100, 80, 60));
                                 cairo_fill(cr);
                                 ellipse(cr, 0, 2, 20, 15);
-                                metal(cr, -13, 17, rgb8(190, 150, 70));
+                                plate(cr, -13, 17, rgb8(190, 150, 70));
                                 cairo_fill_preserve(cr);
                                 setColour(cr, rgb8(50, 36, 20));
                                 cairo_set_line_width(cr, 1.2);
@@ -451,7 +451,7 @@ Frame16 carrierFront(int damage) {
     Rng rng(2600 + uint32_t(damage));
     return drawOutlined(192, 112, [&](cairo_t* cr) {
         polygon(cr, {{-95, 10}, {-80, -20}, {-40, -36}, {96, -36}, {96, 44}, {-60, 44}, {-88, 30}});
-        metal(cr, -36, 44, CarrierHull);
+        plate(cr, -36, 44, CarrierHull);
         cairo_fill_preserve(cr);
         setColour(cr, rgb8(24, 26, 34));
         cairo_set_line_width(cr, 1.6);
@@ -466,14 +466,14 @@ Frame16 carrierFront(int damage) {
         cairo_fill(cr);
         // bridge tower
         polygon(cr, {{-20, -36}, {-12, -52}, {30, -52}, {40, -36}});
-        metal(cr, -52, -36, rgb8(140, 150, 166));
+        plate(cr, -52, -36, rgb8(140, 150, 166));
         cairo_fill(cr);
         cairo_rectangle(cr, -8, -48, 32, 4);
         setColour(cr, rgb8(120, 230, 255));
         cairo_fill(cr);
         // dorsal gun, bomb bay and ring cannon
         ellipse(cr, 60, -36, 9, 6);
-        metal(cr, -42, -30, rgb8(170, 176, 186));
+        plate(cr, -42, -30, rgb8(170, 176, 186));
         cairo_fill(cr);
         cairo_rectangle(cr, 44, -38, 12, 3);
         setColour(cr, rgb8(50, 52, 62));
@@ -506,7 +506,7 @@ SequenceArt carrier() {
     for (int d = 0; d < 4; ++d) s.frames.push_back({carrierFront(d), boxes});
     s.frames.push_back({drawOutlined(192, 112, [](cairo_t* cr) {
                             polygon(cr, {{-96, -36}, {60, -36}, {92, -20}, {92, 34}, {60, 44}, {-96, 44}});
-                            metal(cr, -36, 44, CarrierHull);
+                            plate(cr, -36, 44, CarrierHull);
                             cairo_fill_preserve(cr);
                             setColour(cr, rgb8(24, 26, 34));
                             cairo_set_line_width(cr, 1.6);
@@ -520,7 +520,7 @@ SequenceArt carrier() {
                                 cairo_fill(cr);
                             }
                             polygon(cr, {{10, -36}, {40, -58}, {64, -58}, {56, -36}});
-                            metal(cr, -58, -36, EnemyHull);
+                            plate(cr, -58, -36, EnemyHull);
                             cairo_fill(cr);
                         }), boxes});
     s.frames.push_back({debrisFrame(240, 96, CarrierHull, EnemyDark, 2650, true), {}});

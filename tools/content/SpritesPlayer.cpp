@@ -293,18 +293,18 @@ SequenceArt exhaust() {
     for (int f = 0; f < 8; ++f) s.frames.push_back({streak(f * 22.5, 10, 4.5, rgb8(190, 186, 180), rgb8(110, 106, 104), 24), {}});
     s.frames.push_back({drawFrame(20, 20, [](cairo_t* cr) {
                             ellipse(cr, 0, 0, 7, 7);
-                            radialFill(cr, -2, -2, 9, {{0, rgb8(200, 196, 192)}, {1, rgb8(100, 98, 100)}});
+                            radialFill(cr, 2, -2, 9, {{0, rgb8(200, 196, 192)}, {1, rgb8(100, 98, 100)}});
                             cairo_fill(cr);
                         }), {}});
-    s.frames.push_back({drawFrame(16, 16, [](cairo_t* cr) {
-                            cairo_new_path(cr);
-                            for (int i = 0; i < 8; ++i) {
-                                cairo_new_sub_path(cr);
-                                cairo_arc(cr, std::cos(i * 0.8) * 4, std::sin(i * 0.8) * 4, 1.4, 0, 2 * M_PI);
-                            }
-                            setColour(cr, rgb8(140, 136, 134));
-                            cairo_fill(cr);
-                        }), {}});
+    // the fading puff: soft noise thinning toward its edge
+    s.frames.push_back({pixelFrame(16, 16, [](double x, double y, Rgb& c) {
+                            const double n = fractalNoise(x / 2.5, y / 2.5, 641);
+                            const double body = 1 - std::hypot(x, y) / 7 + (n - 0.5) * 0.9;
+                            if (body < 0.25 || (int(std::floor(x + 16)) + int(std::floor(y + 16))) % 2 == 0) return false;
+                            c = scaled(mix(rgb8(140, 136, 134), SunLight, 0.15 + 0.1 * (x * LightX + y * LightY) / 7), 0.8 + 0.4 * n);
+                            return true;
+                        }),
+                        {}});
     return s;
 }
 
@@ -448,8 +448,9 @@ SequenceArt items() {
                             setColour(cr, rgb8(40, 40, 70));
                             cairo_set_line_width(cr, 1.6);
                             cairo_stroke(cr);
+                            // a lit window: the capsule reads as a pick-up, not a mine
                             roundedRect(cr, -9, -9, 18, 18, 4);
-                            setColour(cr, rgb8(30, 30, 60));
+                            radialFill(cr, 3, -3, 14, {{0, rgb8(200, 240, 255)}, {0.5, rgb8(80, 140, 230)}, {1, rgb8(40, 50, 120)}});
                             cairo_fill(cr);
                         }), {Box{-14, -14, 14, 14}}});
     s.frames.push_back({icon("L", blue), {}});
@@ -483,7 +484,7 @@ std::vector<SequenceArt> playerSequences() {
     v.push_back(flare());
     v.push_back(bomb());
     v.push_back(energyBolts());
-    v.push_back(missiles(15, MissileLook{true, rgb8(226, 58, 40), rgb8(50, 40, 46), rgb8(255, 170, 40)}, 6, "derivedadd colour 65535"));
+    v.push_back(missiles(15, MissileLook{true, rgb8(250, 92, 56), rgb8(50, 40, 46), rgb8(255, 170, 40)}, 6, "derivedadd colour 65535"));
     v.push_back(laser());
     v.push_back(spread());
     v.push_back(items());
