@@ -237,7 +237,7 @@ Frame16 fireFrame(int width, int height, const Fire& fire) {
     std::vector<Speck> specks;
     const int count = fire.specks >= 0 ? fire.specks : int(3 + R / 7);
     for (int i = 0; i < count; ++i) {
-        const double a = rng.range(0, 2 * M_PI), d = R * rng.range(0.7, 0.97);
+        const double a = rng.range(0, 2 * M_PI), d = R * rng.range(0.68, 0.9);
         specks.push_back({std::cos(a) * d, std::sin(a) * d, rng.range(0.7, 1.6), rng.unit() > age});
     }
     const uint32_t seed = fire.seed * 7u + 3u;
@@ -250,9 +250,10 @@ Frame16 fireFrame(int width, int height, const Fire& fire) {
             core = std::max(core, p.heat * std::max(0.0, 1 - d2));
         }
         const double n = fractalNoise(x / grain, y / grain, seed);
-        const double lumpy = shape + (n - 0.5) * 0.95;
+        // lumps fade out before the radius, so no frame edge cuts the fire
+        const double lumpy = shape + (n - 0.5) * 0.95 - std::max(0.0, std::hypot(x, y) / R - 0.8) * 5;
         for (const Speck& s : specks)
-            if (std::abs(x - s.x) < s.size && std::abs(y - s.y) < s.size && lumpy < 0.05) {
+            if (std::abs(x - s.x) < s.size && std::abs(y - s.y) < s.size && lumpy < 0.05 && std::hypot(x, y) < R) {
                 c = s.hot ? rgb8(255, 226, 120) : rgb8(44, 30, 30);
                 return true;
             }

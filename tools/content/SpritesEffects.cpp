@@ -22,7 +22,7 @@ SequenceArt explosions(int index, const std::string& modifier) {
     }
     for (int f = 0; f < 5; ++f) {
         const int size = 20 - f * 3;
-        s.frames.push_back({fireFrame(size, size, Fire{size * 0.46, 0.3 + f * 0.15, uint32_t(950 + f), 0.9, 2}), {}});
+        s.frames.push_back({fireFrame(size, size, Fire{size * 0.5 - 1, 0.3 + f * 0.15, uint32_t(950 + f), 0.9, 2}), {}});
     }
     return s;
 }
@@ -33,15 +33,16 @@ SequenceArt smoke() {
     // Drawn opaque, so smoke looks thin through sparse pixels: a soft noisy
     // density dithered by a fixed pattern, denser at the heart.
     auto cloud = [](int size, double density, Rgb c, uint32_t seed) {
-        const double r = size * 0.46;
+        const double r = size * 0.5 - 0.5;
         return pixelFrame(size, size, [&](double x, double y, Rgb& colour) {
             static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
             const double n = fractalNoise(x / (r * 0.45), y / (r * 0.45), seed);
-            const double body = 1 - std::hypot(x, y) / r + (n - 0.5) * 0.8;
+            const double d = std::hypot(x, y) / r;
+            const double body = 1 - d + (n - 0.5) * 0.8 - std::max(0.0, d - 0.8) * 4;
             if (body <= 0) return false;
-            const double d = std::min(1.0, body * 2.2) * density;
+            const double thick = std::min(1.0, body * 2.2) * density;
             const int px = int(std::floor(x + size)), py = int(std::floor(y + size));
-            if (bayer[py % 4][px % 4] >= d * 16) return false;
+            if (bayer[py % 4][px % 4] >= thick * 16) return false;
             const double lit = std::clamp((x * LightX + y * LightY) / r, -1.0, 1.0);
             colour = scaled(mix(c, SunLight, 0.1 + 0.12 * lit), 0.72 + 0.36 * n);
             return true;
