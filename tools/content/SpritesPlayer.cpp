@@ -1,6 +1,7 @@
 // The player's ships, shots, missiles and pick-ups.
 #include "Sprites.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -118,12 +119,16 @@ void drawPlayerShip(cairo_t* cr, int ship, double rollDegrees) {
 
 namespace {
 
+Frame16 jetFlame(int w, int h, double length, double fade, uint32_t seed, bool blue);
+
 SequenceArt ship(int index, int ship, int w, int h, Box core) {
     SequenceArt s;
     s.index = index;
     s.modifier = "derivedadd colour 65535";
     for (int k = 0; k < 12; ++k)
-        s.frames.push_back({drawFrame(w, h, [&](cairo_t* cr) { drawPlayerShip(cr, ship, (k - 3) * 30.0); }), {core}});
+        s.frames.push_back({finished(drawFrame(w, h, [&](cairo_t* cr) { drawPlayerShip(cr, ship, (k - 3) * 30.0); }),
+                                    Finish{0.45, 0.85, false}),
+                           {core}});
     return s;
 }
 
@@ -179,13 +184,7 @@ SequenceArt burst() {
         s.frames.push_back({starBurst(size, size, size * 0.48, 8, rgb8(70, 140, 240), uint32_t(306 + i), 0.3 + 0.05 * i), {}});
     }
     // 10-12: backward flame from the nose; right edge is the anchor
-    for (int i = 0; i < 3; ++i)
-        s.frames.push_back({drawFrame(64, 32, [&](cairo_t* cr) {
-                                const double len = 60 - i * 10, hh = 14 - i * 3;
-                                polygon(cr, {{31, 0}, {20, -hh}, {31 - len, 0}, {20, hh}});
-                                linearFill(cr, 31, 0, 31 - len, 0, {{0, rgb8(255, 255, 255)}, {0.4, rgb8(130, 220, 255)}, {1, rgb8(40, 70, 200)}});
-                                cairo_fill(cr);
-                            }), {}});
+    for (int i = 0; i < 3; ++i) s.frames.push_back({jetFlame(64, 32, 60 - i * 10, 1.0 - i * 0.15, 310u + uint32_t(i), true), {}});
     s.frames.push_back({drawFrame(160, 12, [](cairo_t* cr) {
                             for (int x = -80; x < 80; x += 3) {
                                 cairo_rectangle(cr, x, -1 - (x + 80) / 60, 2, 2 + (x + 80) / 30);
@@ -308,35 +307,40 @@ SequenceArt exhaust() {
     return s;
 }
 
-// A jet flame from the right edge (the ship's centre) back past the tail:
-// white-hot at the nozzle with shock diamonds, then yellow, orange and a
-// red flickering tip; it swells over frames 0-2 and dies down after.
+// A jet flame from the right edge back over 'length' pixels: white-hot at
+// the nozzle with shock diamonds, thickest behind it, a flickering pointed
+// tip. Fire colours, or blue for the charged shot's muzzle blast.
+Frame16 jetFlame(int w, int h, double length, double fade, uint32_t seed, bool blue) {
+    return pixelFrame(w, h, [&](double x, double y, Rgb& c) {
+        const double right = w - w / 2;
+        const double t = (right - x) / length;  // 0 at the nozzle, 1 at the tip
+        if (t < 0 || t > 1) return false;
+        const double flicker = fractalNoise(t * 6 + seed * 0.37, y * 0.25, seed, 2);
+        const double thick = (h * 0.46) * std::pow(t, 0.55) * std::pow(1 - t, 0.7) * 1.6 * (0.75 + 0.5 * flicker);
+        const double across = std::abs(y) / std::max(thick, 0.8);
+        if (across > 1) return false;
+        const double heat = std::clamp((1 - across * across) * (1.15 - t) * fade + (flicker - 0.5) * 0.25, 0.0, 1.0);
+        if (blue)
+            c = heat < 0.5 ? mix(rgb8(40, 70, 200), rgb8(130, 220, 255), heat * 2)
+                           : mix(rgb8(130, 220, 255), rgb8(255, 255, 255), heat * 2 - 1);
+        else
+            c = fireColour(0.25 + heat * 0.8);
+        const double diamond = std::abs(std::sin(t * 34));
+        if (t < 0.45 && across < 0.35 && diamond > 0.6) c = mix(c, blue ? rgb8(255, 255, 255) : rgb8(200, 230, 255), 0.7);
+        return true;
+    });
+}
+
+// The engine flare, drawn by its right edge at the ship's centre: it swells
+// over frames 0-2 and dies down after.
 SequenceArt flare() {
     SequenceArt s;
     s.index = 8;
     const int widths[7] = {48, 80, 112, 112, 96, 72, 48};
     const int heights[7] = {24, 32, 40, 40, 36, 30, 24};
     for (int i = 0; i < 7; ++i) {
-        const int w = widths[i], h = heights[i];
         const double fade = i < 3 ? 1.0 : 1.0 - (i - 3) * 0.2;
-        const uint32_t seed = 800u + uint32_t(i);
-        s.frames.push_back({pixelFrame(w, h, [&](double x, double y, Rgb& c) {
-                                const double right = w - w / 2, len = w - 1.0;
-                                const double t = (right - x) / len;  // 0 at the nozzle, 1 at the tip
-                                if (t < 0 || t > 1) return false;
-                                const double flicker = fractalNoise(t * 6 + i * 3.1, y * 0.25, seed, 2);
-                                // thin over the ship, widest behind its tail, then a pointed tip
-                                const double thick = (h * 0.46) * std::pow(t, 0.55) * std::pow(1 - t, 0.7) * 1.6 *
-                                                     (0.75 + 0.5 * flicker);
-                                const double across = std::abs(y) / std::max(thick, 0.8);
-                                if (across > 1) return false;
-                                const double heat = (1 - across * across) * (1.15 - t) * fade + (flicker - 0.5) * 0.25;
-                                c = fireColour(0.25 + heat * 0.8);
-                                const double diamond = std::abs(std::sin(t * 34));
-                                if (t < 0.45 && across < 0.35 && diamond > 0.6) c = mix(c, rgb8(200, 230, 255), 0.7);
-                                return true;
-                            }),
-                            {}});
+        s.frames.push_back({jetFlame(widths[i], heights[i], widths[i] - 1.0, fade, 800u + uint32_t(i), false), {}});
     }
     return s;
 }
