@@ -73,7 +73,7 @@ Frame16 gun(int f) {
     return drawOutlined(40, 32, [&](cairo_t* cr) {
         const bool wreck = f > 0;
         polygon(cr, {{-16, 8}, {-12, -8}, {12, -8}, {18, 8}, {14, 12}, {-14, 12}});
-        plate(cr, -8, 12, wreck ? rgb8(70, 60, 70) : rgb8(170, 150, 200));
+        plate(cr, -8, 12, wreck ? rgb8(70, 60, 70) : rgb8(214, 196, 140));
         cairo_fill_preserve(cr);
         outline(cr, 1.2);
         cairo_rectangle(cr, -19, -3, 12, 5);

@@ -374,7 +374,7 @@ SequenceArt energyBolts() {
         s.frames.push_back({drawOutlined(28, 28, [&](cairo_t* cr) {
                                 rotateHeading(cr, f * 5.625);
                                 ellipse(cr, 0, 0, 12, 3.2);
-                                radialFill(cr, 0, 0, 12, {{0, rgb8(255, 255, 255)}, {0.45, rgb8(170, 250, 255)}, {1, rgb8(40, 160, 230)}});
+                                radialFill(cr, 0, 0, 12, {{0, rgb8(255, 255, 255)}, {0.45, rgb8(170, 250, 255)}, {1, rgb8(80, 196, 250)}});
                                 cairo_fill(cr);
                             }), {Box{-5, -5, 5, 5}}});
     return s;
