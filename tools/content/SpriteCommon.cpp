@@ -47,26 +47,25 @@ void rotateHeading(cairo_t* cr, double degrees) { cairo_rotate(cr, -degrees * M_
 const Rgb SunLight = rgb8(255, 214, 150);
 const Rgb Ink = rgb8(16, 10, 24);
 
-void metal(cairo_t* cr, double y0, double y1, Rgb base) {
-    // tilted so the bright band rises toward the sun on the right
+namespace {
+
+// A panel gradient tilted so its bright band rises toward the sun on the
+// right; the shades say how dark its top, lower and bottom edges go.
+void litPanel(cairo_t* cr, double y0, double y1, Rgb base, double top, double shine, double low, double bottom) {
     const double lean = (y1 - y0) * 0.25;
     linearFill(cr, lean, y0, -lean, y1,
-               {{0.0, scaled(base, 0.55)},
-                {0.18, mix(base, rgb8(255, 255, 255), 0.65)},
+               {{0.0, scaled(base, top)},
+                {0.18, mix(base, rgb8(255, 255, 255), shine)},
                 {0.42, base},
-                {0.8, scaled(base, 0.6)},
-                {1.0, scaled(base, 0.35)}});
+                {0.8, scaled(base, low)},
+                {1.0, scaled(base, bottom)}});
 }
 
-void plate(cairo_t* cr, double y0, double y1, Rgb base) {
-    const double lean = (y1 - y0) * 0.25;
-    linearFill(cr, lean, y0, -lean, y1,
-               {{0.0, scaled(base, 0.8)},
-                {0.16, mix(base, rgb8(255, 250, 240), 0.6)},
-                {0.4, base},
-                {0.8, scaled(base, 0.82)},
-                {1.0, scaled(base, 0.62)}});
-}
+}  // namespace
+
+void metal(cairo_t* cr, double y0, double y1, Rgb base) { litPanel(cr, y0, y1, base, 0.55, 0.65, 0.6, 0.35); }
+
+void plate(cairo_t* cr, double y0, double y1, Rgb base) { litPanel(cr, y0, y1, base, 0.8, 0.6, 0.82, 0.62); }
 
 Frame16 debrisFrame(int width, int height, Rgb hull, Rgb dark, uint32_t seed, bool heavy) {
     Rng rng(seed);
