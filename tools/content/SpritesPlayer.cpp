@@ -414,7 +414,7 @@ SequenceArt spread() {
     for (int f = 0; f < 2; ++f)
         s.frames.push_back({drawFrame(14, 14, [&](cairo_t* cr) {
                                 ellipse(cr, 0, 0, 6.3 - f * 0.5, 6.3 - f * 0.5);
-                                radialFill(cr, -1.5, -1.5, 7, {{0, rgb8(255, 255, 255)}, {0.45, rgb8(140, 255, 150)}, {1, rgb8(20, 150, 70)}});
+                                radialFill(cr, 1.5, -1.5, 7, {{0, rgb8(255, 255, 255)}, {0.45, rgb8(140, 255, 150)}, {1, rgb8(20, 150, 70)}});
                                 cairo_fill(cr);
                             }), {box}});
     for (int i = 0; i < 4; ++i) s.frames.push_back({flash(20 - i * 3, 9 - i * 1.5, rgb8(110, 240, 120), 4, 0.3 * i), {}});
