@@ -12,6 +12,7 @@
 #include "sprites/TokenReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -531,6 +532,119 @@ std::vector<std::string> checkMidi(ContentReader& reader, const std::string& nam
         at += 8 + size;
     }
     return {};
+}
+
+namespace {
+
+Rgb rgbOf565(uint16_t v) {
+    const int r = v >> 11 & 31, g = v >> 5 & 63, b = v & 31;
+    return rgb8(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2);
+}
+
+double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+double luminance(Rgb c) { return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b); }
+
+struct Lab {
+    double l, a, b;
+};
+
+Lab labOf(Rgb c) {
+    const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, y = 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                 z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+// Mean colour of a surface's pixels in a row range, key pixels left out.
+bool surfaceMean(platform::Surface& s, int top, int bottom, Rgb& mean) {
+    platform::LockedRect lock;
+    if (s.lock(lock) != platform::SurfaceOk) return false;
+    const bool keyed = s.hasColorKey();
+    const uint16_t key = s.colorKey();
+    double r = 0, g = 0, b = 0;
+    long n = 0;
+    for (int y = top; y < std::min(bottom, s.height()); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            const uint16_t v = lock.row(y)[x];
+            if (keyed && v == key) continue;
+            const Rgb c = rgbOf565(v);
+            r += c.r, g += c.g, b += c.b, ++n;
+        }
+    s.unlock();
+    if (n == 0) return false;
+    mean = {r / double(n), g / double(n), b / double(n)};
+    return true;
+}
+
+}  // namespace
+
+std::vector<Contrast> measureContrast(ContentReader& reader) {
+    const EngineSession session(reader.folder(), engineModes().front());
+    LoadMessages messages;
+    if (!session.ok() || !loadSequenceFile(SequenceFileName, &messages)) return {};
+    struct Band {
+        const char* name;
+        int surface, top, bottom;
+    };
+    // what lies behind a flying sprite: the far layer, the middle layer and
+    // the trees over it (the front layer is drawn over the sprites)
+    const Band bands[] = {{"sky", 0, 0, 180}, {"hills", 0, 180, 340}, {"trees", 1, 0, 480}};
+    std::vector<std::pair<const char*, Rgb>> layers;
+    for (const Band& band : bands) {
+        Rgb mean{};
+        platform::Surface* s = surfaceTable[band.surface].get();
+        if (!s || !surfaceMean(*s, band.top, band.bottom, mean)) return {};
+        layers.push_back({band.name, mean});
+    }
+    std::vector<Contrast> out;
+    for (const int index : {7, 13, 14, 15, 19, 20, 21, 22, 23, 24, 25, 26, 48, 49, 51, 52}) {
+        const SequenceRule* rule = ruleFor(index);
+        const SpriteFrame* seq = sequenceTable[index].get();
+        if (!rule || !seq) continue;
+        // the frames that collide are the ones seen flying; their body is
+        // what lies inside the one-pixel edge (the outline)
+        double r = 0, g = 0, b = 0;
+        long n = 0;
+        for (int f : rule->boxed) {
+            if (f >= seq[0].count) continue;
+            const Frame16 image = expandFrame(seq[f]);
+            auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < image.width && y < image.height && image.isOpaque(x, y); };
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x)
+                    if (in(x, y) && in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1)) {
+                        const Rgb c = rgbOf565(image.pixel(x, y));
+                        r += c.r, g += c.g, b += c.b, ++n;
+                    }
+        }
+        if (n == 0) continue;
+        Contrast c{index, rule->name, {r / double(n), g / double(n), b / double(n)}, {}};
+        const Lab mine = labOf(c.mean);
+        const double lum = luminance(c.mean);
+        for (const auto& [name, colour] : layers) {
+            const double other = luminance(colour);
+            const Lab lab = labOf(colour);
+            c.layers.push_back({name, (std::max(lum, other) + 0.05) / (std::min(lum, other) + 0.05),
+                                std::hypot(mine.l - lab.l, mine.a - lab.a, mine.b - lab.b)});
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+std::string contrastLine(const Contrast& c) {
+    char head[96];
+    std::snprintf(head, sizeof head, "sequence %d (%s): mean %d %d %d:", c.index, c.name.c_str(), int(std::lround(c.mean.r * 255)),
+                  int(std::lround(c.mean.g * 255)), int(std::lround(c.mean.b * 255)));
+    std::string line = head;
+    for (size_t i = 0; i < c.layers.size(); ++i) {
+        char part[64];
+        std::snprintf(part, sizeof part, "%s %s %.1f:1 dE %.0f", i ? "," : "", c.layers[i].name, c.layers[i].ratio,
+                      c.layers[i].deltaE);
+        line += part;
+    }
+    return line;
 }
 
 std::vector<std::string> checkContent(ContentReader& reader) {

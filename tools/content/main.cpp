@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "varnak-content: %zu problem(s) in %s\n", problems.size(), argv[2]);
             return 1;
         }
+        std::printf("contrast of the enemies, shots and items against the layers they fly over\n"
+                    "(mean colours; luminance ratio and colour distance dE):\n");
+        for (const content::Contrast& c : content::measureContrast(*reader))
+            std::printf("  %s\n", content::contrastLine(c).c_str());
         std::printf("%s: content folder is complete\n", argv[2]);
         return 0;
     }
