@@ -30,6 +30,10 @@ public:
 
     // The keyboard as the backend sees it, in scan codes.
     uint8_t keys[256] = {};
+    // F12 was pressed since the last flip: the display saves the frame it
+    // shows next. A flag apart from keys, so that a tap between two frames
+    // counts and a held key counts once.
+    bool screenshotPressed = false;
 };
 
 Backend& backend();

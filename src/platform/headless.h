@@ -51,11 +51,3 @@ void reset();
 void presentToSinks(const Surface& visible, uint64_t index);
 
 }  // namespace platform::headless
-
-namespace platform {
-
-// Writes a surface as a 24-bit PNG file; false (with the reason in error)
-// when the file cannot be written.
-bool writePng(const std::string& path, const Surface& surface, std::string& error);
-
-}  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/scancodes.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -52,7 +53,7 @@ public:
         if (++s.readsSinceAdvance > headless::SpinReads) ++s.now;
         return s.now;
     }
-    void pumpEvents() override {}
+    void pumpEvents() override { noticeScreenshotKey(); }
     void waitEvents() override { ++state().now; }
     bool openWindow(std::string&) override {
         // A headless game is active from the start, as a shown window is.
@@ -60,6 +61,7 @@ public:
         return true;
     }
     void present(const Surface& visible, uint64_t index) override {
+        noticeScreenshotKey();
         headless::presentToSinks(visible, index);
         // A present waits for the display's next refresh, one 60th of a
         // second: 16, 17, 17 ms in turn, so three presents take 50 ms.
@@ -73,6 +75,17 @@ public:
         if (index < 0 || index >= state().joystickCount) return nullptr;
         return std::make_unique<HeadlessJoystick>(index);
     }
+
+private:
+    // The script holds keys rather than sending events: F12 counts as
+    // pressed when it went down since the last look, at a pump or a present.
+    void noticeScreenshotKey() {
+        const bool f12 = keys[DikF12] != 0;
+        if (f12 && !f12Held_) screenshotPressed = true;
+        f12Held_ = f12;
+    }
+
+    bool f12Held_ = false;
 };
 
 }  // namespace

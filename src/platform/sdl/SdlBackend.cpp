@@ -153,6 +153,7 @@ private:
             toggleFullscreen();
             return;
         }
+        if (down && k.keysym.scancode == SDL_SCANCODE_F12) screenshotPressed = true;
         if (const uint8_t code = scanCodeOf(k.keysym.scancode)) keys[code] = down ? 0x80 : 0;
     }
 
