@@ -23,8 +23,9 @@ void setTime(uint32_t ms);
 void advanceTime(uint32_t ms);
 uint32_t currentTime();
 
-// Held keys by scan code, and joysticks. attachJoystick adds one to the
-// enumeration (at most 4 exist); their states are set per index.
+// Held keys by scan code, and joysticks (at most 4), their states set per
+// index. A smaller count unplugs the last ones; a larger one plugs in new
+// devices.
 void setKey(uint8_t scanCode, bool down);
 void releaseAllKeys();
 void setJoystickCount(int count);
