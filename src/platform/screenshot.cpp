@@ -19,23 +19,60 @@ std::vector<std::string>& folders() {
     return f;
 }
 
-// Writes the surface into an open file; false with the reason in error.
+struct PngFailure {
+    char text[256] = "";
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->text, sizeof failure->text, "%s", message);
+    png_longjmp(png, 1);
+}
+
+// Warnings (none arise for plain RGB rows) do not stop the write.
+void onPngWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by longjmp back to the setjmp here; no C++ object
+// lives in this frame, so none is skipped over.
+bool writeRows(std::FILE* file, png_bytep* rows, png_uint_32 width, png_uint_32 height, PngFailure& failure) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        std::snprintf(failure.text, sizeof failure.text, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // The game's frames are flat colours and sprites: unfiltered rows pack
+    // as small as the adaptive filters make them, and faster.
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_compression_level(png, 6);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// Writes the surface into an open file as 8-bit RGB; false with the reason
+// in error.
 bool writePngTo(std::FILE* file, const Surface& surface, std::string& error) {
     const int32_t w = surface.width(), h = surface.height();
     std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
-    uint8_t* out = rgb.data();
-    for (int32_t y = 0; y < h; ++y)
+    std::vector<png_bytep> rows(static_cast<size_t>(h));
+    for (int32_t y = 0; y < h; ++y) {
+        uint8_t* out = rows[size_t(y)] = rgb.data() + size_t(y) * size_t(w) * 3;
         for (int32_t x = 0; x < w; ++x, out += 3) unpackColour(surface.pixel(x, y), surface.layout(), out[0], out[1], out[2]);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(w);
-    image.height = png_uint_32(h);
-    image.format = PNG_FORMAT_RGB;
-    const bool ok = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
-    if (!ok) error = image.message;
-    png_image_free(&image);
-    return ok;
+    }
+    PngFailure failure;
+    if (writeRows(file, rows.data(), png_uint_32(w), png_uint_32(h), failure)) return true;
+    error = failure.text;
+    return false;
 }
 
 // Creates a new file in folder named after the time (never replacing one);

@@ -102,3 +102,13 @@ TEST(Screenshot, WithoutAUsableFolderOneLineSaysWhyAndNothingIsWritten) {
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
+
+TEST(Screenshot, AWriteThatFailsIsReportedWithThePath) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
+    const auto frame = codedFrame(PixelLayout::Rgb565);
+    std::string error;
+    EXPECT_FALSE(platform::writePng("/dev/full", *frame, error));
+    EXPECT_EQ(error.rfind("/dev/full: write failed", 0), 0u) << error;
+    EXPECT_FALSE(platform::writePng("/nonexistent-folder/frame.png", *frame, error));
+    EXPECT_EQ(error, "/nonexistent-folder/frame.png: cannot create the file (No such file or directory)");
+}
