@@ -71,6 +71,8 @@ void freeSlot(int slot) {
 }
 
 void followJoystickChanges() {
+    // Closed input has no devices to follow (nor, perhaps, a platform).
+    if (!game.directInput) return;
     const uint64_t changes = platform::joystickChanges();
     if (changes == joystickChangesSeen) return;
     joystickChangesSeen = changes;
@@ -150,6 +152,7 @@ void closeInput() {
 void resetInput() {
     closeInput();
     inputOpened = 0;
+    joystickChangesSeen = 0;
     std::memset(keyState, 0, sizeof keyState);
     for (auto& j : joyState) j = platform::JoyState{};
     std::memset(keyMap, 0, sizeof keyMap);
