@@ -14,6 +14,9 @@
 #ifndef VARNAK_INSTALLED_DATA_DIR
 #define VARNAK_INSTALLED_DATA_DIR "/usr/local/share/varnak"
 #endif
+#ifndef VARNAK_DATA_FROM_PROGRAM
+#define VARNAK_DATA_FROM_PROGRAM "../share/varnak"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -86,6 +89,9 @@ GameFolders decideGameFolders(const FolderFacts& facts) {
     const std::string candidates[] = {
         facts.currentFolder,
         facts.programFolder.empty() ? "" : join(facts.programFolder, "game"),
+        facts.programFolder.empty() || facts.installedFromProgram.empty()
+            ? ""
+            : join(facts.programFolder, facts.installedFromProgram),
         facts.installedFolder,
     };
     for (const std::string& folder : candidates) {
@@ -122,6 +128,7 @@ FolderFacts machineFacts() {
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) facts.programFolder = program.parent_path().string();
     facts.installedFolder = VARNAK_INSTALLED_DATA_DIR;
+    facts.installedFromProgram = VARNAK_DATA_FROM_PROGRAM;
     facts.configHome = baseFolder("XDG_CONFIG_HOME", ".config");
     facts.stateHome = baseFolder("XDG_STATE_HOME", ".local/state");
     facts.home = homeFolder();

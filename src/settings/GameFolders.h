@@ -13,6 +13,10 @@ struct FolderFacts {
     std::string currentFolder;
     std::string programFolder;    // folder of the running program; "" when unknown
     std::string installedFolder;  // data folder of an installed game
+    // The same folder relative to the installed program's folder
+    // ("../share/varnak"), so that a tree installed under DESTDIR or moved
+    // whole still finds its content; "" when unknown.
+    std::string installedFromProgram;
     std::string configHome;       // $XDG_CONFIG_HOME or ~/.config; "" when unknown
     std::string stateHome;        // $XDG_STATE_HOME or ~/.local/state; "" when unknown
     std::string home;             // the user's home folder; "" when unknown
@@ -34,7 +38,8 @@ struct GameFolders {
 };
 
 // The content folder is the current folder when it holds the content, else
-// game/ beside the program, else the installed data folder. Settings and
+// game/ beside the program, else the installed data folder (first as seen
+// from the program, then at its configured place). Settings and
 // log go beside the content when that folder is writable, else to
 // configHome/varnak/rigset.cfg and stateHome/varnak/log.txt.
 GameFolders decideGameFolders(const FolderFacts& facts);

@@ -37,7 +37,8 @@ const char* gameUsage() {
            "  --capture-every K     only every K-th presented frame (default 1)\n"
            "  --trace FILE          one JSON line per logic step (scene, counters)\n"
            "  --trace-objects       with --trace: every game object in each line\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "  --version             the program's name and version\n";
 }
 
 bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error) {
@@ -53,6 +54,7 @@ bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
         };
         const char* v = nullptr;
         if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) o.help = true;
+        else if (!std::strcmp(a, "--version")) o.version = true;
         else if (!std::strcmp(a, "--headless")) o.headless = true;
         else if (!std::strcmp(a, "--window")) o.fullscreen = false;
         else if (!std::strcmp(a, "--fullscreen")) o.fullscreen = true;

@@ -15,6 +15,7 @@ struct GameOptions {
     std::string traceFile;    // one JSON line per logic step
     bool traceObjects = false;  // every object in each trace line
     bool help = false;
+    bool version = false;
 };
 
 // False with a message in error when the command line is wrong.

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/screenshot.h"
 #include "settings/GameFolders.h"
+#include "settings/Version.h"
 #include "shell/Entry.h"
 #include "shell/GameOptions.h"
 #include "shell/ScriptedRun.h"
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(gameUsage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs("Varnak " VARNAK_VERSION "\n", stdout);
         return 0;
     }
 

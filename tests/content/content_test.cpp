@@ -112,9 +112,9 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
          [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "\n240 1 ", "\n200 77 5\n240 1 "); },
          "stage1script.txt:2: record 2: unknown command 77"},
         {"hold that never releases",
-         [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "3600 999 1", "3600 999 2"); },
+         [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "3060 999 1", "3060 999 2"); },
          "exceeds the 1 Cruisers and Carriers"},
-        {"Cruiser outside a hold", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "3600 999 1\n", ""); },
+        {"Cruiser outside a hold", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "3060 999 1\n", ""); },
          "Cruiser or Carrier outside a hold phase"},
         {"derived frames missing",
          [](const fs::path& d) {
@@ -124,8 +124,8 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
         {"missing stage script", [](const fs::path& d) { fs::remove(d / "stage1script.txt"); },
          "stage1script.txt: missing or unreadable"},
         {"malformed number in the stage script",
-         [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "\n1200 99 140 2 1\n", "\n1200 99 140 2 l\n"); },
-         "stage1script.txt:19: record 19: 'l' is not a number: the game stops reading the script here"},
+         [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "\n960 99 140 2 1\n", "\n960 99 140 2 l\n"); },
+         "stage1script.txt:16: record 16: 'l' is not a number: the game stops reading the script here"},
         {"stage that never ends", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", " 902\n", " 200 320 200\n"); },
          "never ends"},
         {"run crossing the row end",
@@ -187,6 +187,14 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
              TempDir::write(f.string(), b);
          },
          "sound\\5.wav: fmt chunk has 16 bytes"},
+        {"clipping effect",
+         [](const fs::path& d) {
+             const fs::path f = d / "sound/1.wav";
+             std::string b = TempDir::read(f.string());
+             for (size_t at = 46 + 400; at < 46 + 400 + 2 * 12; at += 2) b.replace(at, 2, "\xFF\x7F");
+             TempDir::write(f.string(), b);
+         },
+         "sound\\1.wav: 12 samples at full scale: it clips"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

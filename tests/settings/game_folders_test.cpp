@@ -61,6 +61,24 @@ TEST(GameFolders, AFolderIsTriedOnceAndAnUnknownProgramFolderIsSkipped) {
     EXPECT_EQ(listFolders({"/a", "/b", "/c"}), "/a, /b and /c");
 }
 
+// A tree installed under DESTDIR (or moved whole) finds its own data
+// folder before the configured one; at its configured place the two are
+// one folder, tried once.
+TEST(GameFolders, TheInstalledFolderIsFirstLookedForFromTheProgram) {
+    FolderFacts f = machine({"/tmp/pkg/usr/share/varnak", "/usr/share/varnak"}, {});
+    f.programFolder = "/tmp/pkg/usr/bin";
+    f.installedFromProgram = "../share/varnak";
+    GameFolders where = decideGameFolders(f);
+    EXPECT_EQ(where.contentFolder, "/tmp/pkg/usr/share/varnak");
+    EXPECT_EQ(where.settingsFile, "/home/ann/.config/varnak/rigset.cfg");
+    EXPECT_EQ(where.tried, (std::vector<std::string>{"/home/ann/somewhere", "/tmp/pkg/usr/bin/game",
+                                                     "/tmp/pkg/usr/share/varnak", "/usr/share/varnak"}));
+    f.programFolder = "/usr/bin";
+    where = decideGameFolders(f);
+    EXPECT_EQ(where.contentFolder, "/usr/share/varnak");
+    EXPECT_EQ(where.tried, (std::vector<std::string>{"/home/ann/somewhere", "/usr/bin/game", "/usr/share/varnak"}));
+}
+
 TEST(GameFolders, WithoutAHomeTheFilesStayBesideTheContent) {
     FolderFacts f = machine({"/usr/share/varnak"}, {});
     f.configHome = "";

@@ -3,6 +3,7 @@
 #include "EnginePass.h"
 #include "Rules.h"
 #include "ScriptFormat.h"
+#include "SoundFigures.h"
 
 #include "shell/GameState.h"
 #include "sprites/SequenceFile.h"
@@ -11,6 +12,7 @@
 #include "sprites/TokenReader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace content {
@@ -344,6 +346,94 @@ std::vector<std::string> checkScript(ContentReader& reader, std::vector<std::str
     return p;
 }
 
+namespace {
+
+bool isEnemy(int command) { return (command >= 1 && command <= 7) || command == 98; }
+
+std::string clock(int steps) {
+    const int seconds = steps / 60;
+    std::string s = std::to_string(seconds / 60) + ":";
+    if (seconds % 60 < 10) s += "0";
+    return s + std::to_string(seconds % 60);
+}
+
+std::string secondsText(int steps) {
+    const int tenths = (steps * 10 + 30) / 60;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+}
+
+std::string restText(const Rest& r) {
+    return secondsText(r.length()) + " (" + clock(r.from) + "-" + clock(r.to) + ")";
+}
+
+}  // namespace
+
+StageFigures stageFigures(const std::vector<ScriptRecord>& records) {
+    StageFigures f;
+    std::map<int, int> perCommand;
+    int lastEnemy = -1;
+    bool boss = false;
+    for (const ScriptRecord& r : records) {
+        if (r.command == 902 && f.length < 0) f.length = r.time;
+        if (r.command == 99) ++f.items;
+        const bool fight = r.command == 5 || r.command == 7 || r.command == 100;
+        if (fight && !boss) {
+            const Rest rest{lastEnemy < 0 ? 0 : lastEnemy, r.time};
+            f.fights.push_back({r.command == 100 ? "boss" : scriptCommand(r.command)->what, r.time, rest});
+        }
+        if (!isEnemy(r.command) && r.command != 100) continue;
+        if (isEnemy(r.command)) ++perCommand[r.command];
+        if (isEnemy(r.command) && !boss) {
+            const size_t minute = size_t(r.time / 3600);
+            if (f.perMinute.size() <= minute) f.perMinute.resize(minute + 1);
+            ++f.perMinute[minute];
+        }
+        const Rest rest{lastEnemy, r.time};
+        if (!boss && lastEnemy >= 0 && rest.length() > f.longest.length()) f.longest = rest;
+        if (!boss && lastEnemy >= 0 && rest.length() >= BreatherSteps) f.breathers.push_back(rest);
+        if (r.command == 100) boss = true;
+        lastEnemy = r.time;
+    }
+    for (const auto& [command, n] : perCommand) f.enemies.push_back({scriptCommand(command)->what, n});
+    return f;
+}
+
+std::vector<std::string> describeStage(const StageFigures& f) {
+    const std::string file = ScriptFileName;
+    std::vector<std::string> lines;
+    lines.push_back(file + ": stage " + (f.length < 0 ? std::string("without an end") : clock(f.length)) +
+                    " of stage clock to the end, held fights not counted");
+    int total = 0;
+    std::string classes;
+    for (const auto& [what, n] : f.enemies) {
+        total += n;
+        classes += (classes.empty() ? "" : ", ") + std::to_string(n) + " " + what;
+    }
+    lines.push_back(file + ": " + std::to_string(total) + " enemies: " + classes + "; " + std::to_string(f.items) +
+                    (f.items == 1 ? " item carrier" : " item carriers"));
+    std::string minutes;
+    for (size_t m = 0; m < f.perMinute.size(); ++m)
+        minutes += (m ? ", " : "") + clock(int(m) * 3600) + " " + std::to_string(f.perMinute[m]);
+    if (!minutes.empty()) lines.push_back(file + ": enemies arriving a minute, up to the boss: " + minutes);
+    lines.push_back(file + ": longest rest without a new enemy " + restText(f.longest));
+    std::string breathers;
+    for (const Rest& r : f.breathers) breathers += (breathers.empty() ? "" : ", ") + restText(r);
+    lines.push_back(file + ": rests of " + secondsText(BreatherSteps) + " or more: " +
+                    (breathers.empty() ? std::string("none") : breathers));
+    std::string before;
+    for (const StageFigures::Fight& fight : f.fights)
+        before += (before.empty() ? "" : ", ") + fight.what + " at " + clock(fight.time) + " " +
+                  secondsText(fight.rest.length());
+    if (!before.empty()) lines.push_back(file + ": rest before " + before);
+    return lines;
+}
+
+std::vector<std::string> stageReport(ContentReader& reader) {
+    Bytes text;
+    if (!reader.readFile(ScriptFileName, text)) return {};
+    return describeStage(stageFigures(readStageScript(ScriptFileName, text).records));
+}
+
 std::vector<std::string> checkSounds(ContentReader& reader) {
     std::vector<std::string> p;
     for (int n = 0; n < 20; ++n) {
@@ -387,8 +477,36 @@ std::vector<std::string> checkSounds(ContentReader& reader) {
         }
         if (!fmt) p.push_back(name + ": fmt chunk missing");
         if (!data) p.push_back(name + ": data chunk missing");
+        std::vector<int16_t> samples;
+        int rate = 0;
+        std::string why;
+        if (fmt && data && decodeWav16(b, samples, rate, why))
+            if (const int clipped = measureSound(samples, rate).clipped; clipped > 0)
+                p.push_back(name + ": " + std::to_string(clipped) +
+                            " samples at full scale: it clips (leave headroom, many effects play at once)");
     }
     return p;
+}
+
+std::vector<std::string> soundFiguresReport(ContentReader& reader) {
+    std::vector<std::string> lines = {"effect    length   peak    RMS  loudest  centroid  <200Hz"};
+    for (int n = 0; n < 20; ++n) {
+        const std::string name = "sound\\" + std::to_string(n) + ".wav";
+        Bytes b;
+        std::vector<int16_t> samples;
+        int rate = 0;
+        std::string why = "missing";
+        if (!reader.readFile(name, b) || !decodeWav16(b, samples, rate, why)) {
+            lines.push_back(name + ": " + why);
+            continue;
+        }
+        const SoundFigures f = measureSound(samples, rate);
+        char line[160];
+        std::snprintf(line, sizeof line, "%-8d %5.0f ms %6.1f %6.1f %8.1f %7.0f Hz %6.0f %%", n, f.seconds * 1000, f.peakDb,
+                      f.rmsDb, f.loudestDb, f.centroidHz, f.lowShare * 100);
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 std::vector<std::string> checkMidi(ContentReader& reader, const std::string& name) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ContentReader.h"
+#include "ScriptFormat.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +17,44 @@ std::vector<std::string> checkPictures(ContentReader& reader);
 // then the tables it filled against the sequence rules.
 std::vector<std::string> checkSprites(ContentReader& reader);
 std::vector<std::string> checkScript(ContentReader& reader, std::vector<std::string>& musicNames);
+
+// A stretch of stage clock without a new enemy: from one enemy's arrival
+// to the next one's (item carriers do not count).
+struct Rest {
+    int from = 0, to = 0;
+    int length() const { return to - from; }
+};
+
+// A rest this long lets the players breathe (6 s).
+constexpr int BreatherSteps = 360;
+
+// The stage as a player meets it, in stage clock (held fights not counted).
+struct StageFigures {
+    int length = -1;  // the time of the stage's end (902)
+    std::vector<std::pair<std::string, int>> enemies;  // per class, in command order
+    int items = 0;
+    Rest longest;  // up to the boss
+    std::vector<Rest> breathers;  // the rests of BreatherSteps or more, up to the boss
+    std::vector<int> perMinute;   // enemies arriving in each minute of clock, up to the boss
+    // The rest before each held fight and before the boss, with its name
+    // ("Cruiser", "Carrier", "boss") and the time it comes.
+    struct Fight {
+        std::string what;
+        int time;
+        Rest rest;
+    };
+    std::vector<Fight> fights;
+};
+
+StageFigures stageFigures(const std::vector<ScriptRecord>& records);
+// The figures as `check` prints them, one line each.
+std::vector<std::string> describeStage(const StageFigures& figures);
+// The figures of the folder's script; nothing when it cannot be read.
+std::vector<std::string> stageReport(ContentReader& reader);
 std::vector<std::string> checkSounds(ContentReader& reader);
+// A table of the twenty effects: length, peak, RMS and loudest 50 ms in
+// dBFS, spectral centroid, and the share of energy below 200 Hz.
+std::vector<std::string> soundFiguresReport(ContentReader& reader);
 std::vector<std::string> checkMidi(ContentReader& reader, const std::string& name);
 
 }  // namespace content
