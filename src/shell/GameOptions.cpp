@@ -30,7 +30,7 @@ const char* gameUsage() {
            "  --steps N             end a headless run after N logic steps\n"
            "  --keys FILE           held controls: lines \"STEP NAME...\" hold the named\n"
            "                        keys from logic step STEP on (names: Up Down Left\n"
-           "                        Right Enter Space Escape F1..F10 A..Z 0..9, and\n"
+           "                        Right Enter Space Escape F1..F12 A..Z 0..9, and\n"
            "                        joy1:up joy1:b9 ... for joysticks 1 and 2)\n"
            "  --capture DIR         write presented frames as DIR/frame-NNNNNN.png (DIR\n"
            "                        and its parents are created when missing)\n"

@@ -18,6 +18,7 @@
 #include "platform/message.h"
 #include "platform/platform.h"
 #include "platform/scancodes.h"
+#include "platform/screenshot.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
@@ -37,7 +38,8 @@ constexpr NamedKey namedKeys[] = {
     {"tab", DikTab},       {"lshift", DikLShift},   {"rshift", DikRShift}, {"lctrl", DikLControl},
     {"lalt", DikLAlt},     {"f1", DikF1},           {"f2", DikF2},         {"f3", DikF3},
     {"f4", DikF4},         {"f5", DikF5},           {"f6", DikF6},         {"f7", DikF7},
-    {"f8", DikF8},         {"f9", DikF9},           {"f10", DikF10},
+    {"f8", DikF8},         {"f9", DikF9},           {"f10", DikF10},       {"f11", DikF11},
+    {"f12", DikF12},
 };
 
 constexpr uint8_t letterCodes[26] = {DikA, DikB, DikC, DikD, DikE, DikF, DikG, DikH, DikI, DikJ, DikK, DikL, DikM,

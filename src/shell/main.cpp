@@ -8,6 +8,7 @@
 
 #include "platform/message.h"
 #include "platform/platform.h"
+#include "platform/screenshot.h"
 #include "settings/GameFolders.h"
 #include "settings/Version.h"
 #include "shell/Entry.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     makeFolderFor(where.logFile);
     startupFiles.settings = where.settingsFile;
     startupFiles.log = where.logFile;
+    platform::setScreenshotFolders(where.screenshotFolders);
 
     platform::PlatformOptions po;
     po.headless = options.headless;
