@@ -410,7 +410,8 @@ void ReplayRecorder::endStep() {
     holdInput(nullptr);
     haveCurrent_ = true;
     ++data_.steps;
-    if (data_.steps % ReplayDigestEvery == 0) data_.digests.push_back(takeStateDigest(data_.steps));
+    lastStepState_ = takeStateDigest(data_.steps);
+    if (data_.steps % ReplayDigestEvery == 0) data_.digests.push_back(lastStepState_);
 }
 
 void ReplayRecorder::frameDrawn() {
@@ -425,7 +426,7 @@ void ReplayRecorder::debugBannerRaised() {
 bool ReplayRecorder::finish(std::string& error) {
     pushCurrent();
     // The last step's state too, so a replay verifies to its very end.
-    if (data_.steps % ReplayDigestEvery != 0) data_.digests.push_back(takeStateDigest(data_.steps));
+    if (data_.steps % ReplayDigestEvery != 0) data_.digests.push_back(lastStepState_);
     if (!platform::writeFileAtomically(path_, encodeReplay(data_))) {
         error = path_ + ": cannot write the replay";
         return false;

@@ -112,6 +112,9 @@ private:
     ReplayData data_;
     ReplayStep current_;
     bool haveCurrent_ = false;
+    // The state as the last step left it, before the frames drawn after it
+    // (drawing may use the generator), as a player checks it.
+    StateDigest lastStepState_;
 };
 
 class ReplayPlayer final : public StepReplay {

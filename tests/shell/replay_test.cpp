@@ -46,7 +46,12 @@ TEST_F(ReplayRun, ScriptedGamesRecordedHeadlessVerify) {
     const struct {
         const char* keys;
         int steps;
-    } games[] = {{OnePlayerKeys, 900}, {TwoPlayerKeys, 1000}};
+    } games[] = {{OnePlayerKeys, 900},
+                 {TwoPlayerKeys, 1000},
+                 // Ends with fire just pressed: the frame drawn after the
+                 // last step uses the generator, which the last digest must
+                 // not see.
+                 {"10 Enter\n12\n50 Enter\n52\n240 V\n", 241}};
     for (const auto& g : games) {
         SCOPED_TRACE(g.keys);
         const RunResult r = record(g.keys, g.steps, "game.vrp");

@@ -748,12 +748,19 @@ TEST(ScriptedStage, F12InEverySceneSavesAPictureAndLeavesTheGameAsItWas) {
     TempDir::write("plain.keys", with(""));
     TempDir::write("f12.keys", with("F12"));
     const std::string home = "HOME=" + dir.path().string() + " XDG_PICTURES_DIR=" + (dir.path() / "shots").string();
-    const RunResult plain = runGame("--headless --steps 250 --keys plain.keys --trace plain.jsonl", home, true);
-    const RunResult shots = runGame("--headless --steps 250 --keys f12.keys --trace f12.jsonl", home, true);
+    const RunResult plain =
+        runGame("--headless --steps 250 --keys plain.keys --trace plain.jsonl --record plain.vrp", home, true);
+    const RunResult shots =
+        runGame("--headless --steps 250 --keys f12.keys --trace f12.jsonl --record f12.vrp", home, true);
     ASSERT_EQ(plain.status, 0) << plain.output;
     ASSERT_EQ(shots.status, 0) << shots.output;
     EXPECT_EQ(plain.output, "");
     EXPECT_EQ(TempDir::read("f12.jsonl"), TempDir::read("plain.jsonl")) << "no step taken, nothing of the game changed";
+    // F12 is no game input: the replay is the plain game's, and it verifies.
+    EXPECT_EQ(TempDir::read("f12.vrp"), TempDir::read("plain.vrp"));
+    const RunResult replayed = runGame("--headless --replay f12.vrp --verify", home);
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_EQ(replayed.output, "replay verified: 250 steps\n");
 
     // Line n of the trace is the state after step n + 1, the step F12 is
     // held in from step n on.
