@@ -27,9 +27,11 @@ namespace {
 constexpr size_t MusicNameLimit = 59;
 // Words longer than this are not kept whole; they are refused anyway.
 constexpr size_t WordKeep = 256;
-// The most objects the stage may hold for a command to make more: many
-// times what a stage uses, few enough that a logic step stays short.
-constexpr int32_t ObjectLimit = 1000;
+// The most objects the lists the script fills may hold for a command to
+// make more: about five times what they hold at the height of our stage
+// (420, most of them explosions' pieces), few enough that a logic step
+// stays short.
+constexpr int32_t ObjectLimit = 2000;
 // The parts makeBoss makes.
 constexpr int32_t BossPartCount = 6;
 // The wave size indexes a Weaver has.
@@ -44,8 +46,8 @@ struct Reader {
     std::string name = StageScriptName;
     int32_t record = 1;
     int32_t logged = 0;
-    // The objects in the lists, counted as the step's records start and
-    // raised by what they make.
+    // The objects in the lists the script fills, counted as the step's
+    // records start and raised by what they make.
     int32_t objects = 0;
     // Commands of this step refused because the stage was full.
     int32_t refused = 0;
@@ -84,7 +86,7 @@ int32_t within(int32_t value, int32_t low, int32_t high, const char* what) {
 
 int32_t objectCount() {
     int32_t n = 0;
-    for (GameObject* head : objectLists)
+    for (GameObject* head : {enemyList, upperEnemyList, frontEffectList, playerList})
         for (GameObject* o = head->next; o != head; o = o->next) ++n;
     return n;
 }

@@ -295,17 +295,17 @@ TEST_F(StageScript, OutOfRangeArgumentsAreTakenIntoRangeOrRefusedWithALogLine) {
 
 TEST_F(StageScript, AFullStageMakesNothingMoreAndSaysSoOncePerStep) {
     std::string script = "6 100\n";
-    for (int i = 0; i < 1100; ++i) script += "0 6 100\n";
+    for (int i = 0; i < 2100; ++i) script += "0 6 100\n";
     script += "0 100\n0 200 10 10\n0 901\n0 999 0\n";
     createPlayerProfile(1, 0);
     open(script);
     step();
-    EXPECT_EQ(count(enemyList), 1000);
-    EXPECT_EQ(int(all<Sniper>().size()), 1000);
+    EXPECT_EQ(count(enemyList), 2000);
+    EXPECT_EQ(int(all<Sniper>().size()), 2000);
     EXPECT_EQ(count(playerList), 0);
     EXPECT_EQ(log(),
-              "stage1script.txt: record 1106: end of file; the script stops here\n"
-              "stage1script.txt: record 1106: 104 commands of this step made nothing: the stage holds 1000 objects\n");
+              "stage1script.txt: record 2106: end of file; the script stops here\n"
+              "stage1script.txt: record 2106: 104 commands of this step made nothing: the stage holds 2000 objects\n");
 }
 
 TEST_F(StageScript, ATenMegabyteScriptIsReadInOneStepWithAShortLog) {
@@ -320,7 +320,7 @@ TEST_F(StageScript, ATenMegabyteScriptIsReadInOneStepWithAShortLog) {
              while (s.size() < (10u << 20)) s += "0 4 100 77\n";
              return s;
          }(),
-         1000},
+         2000},
         {"music records", "0\n" + [] {
              std::string s;
              while (s.size() < (10u << 20)) s += "0 1000 music\\a.mid\n";
