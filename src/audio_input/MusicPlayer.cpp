@@ -1,7 +1,9 @@
 #include "audio_input/MusicPlayer.h"
 
 #include <cstdio>
+#include <string>
 
+#include "platform/message.h"
 #include "platform/music.h"
 #include "settings/Settings.h"
 #include "shell/GameState.h"
@@ -19,7 +21,13 @@ int MusicPlayer::play(const char* path, int loop) {
     // A path too long for the buffer would send a cut command: it fails
     // like an open of a missing file.
     if (length < 0 || size_t(length) >= sizeof command) return 0;
-    if (platform::mciSendString(command, false) != platform::MciOk) return 0;
+    if (const uint32_t error = platform::mciSendString(command, false); error != platform::MciOk) {
+        // The game goes on in silence; the player learns which file.
+        platform::printMessage(std::string(path) + ": " +
+                               (error == platform::MciErrorFileNotFound ? "cannot be opened" : "not a standard MIDI file") +
+                               "; no music");
+        return 0;
+    }
     if (platform::mciSendString(PlayCommand, true) != platform::MciOk) return 0;
     looping = loop;
     return 1;

@@ -1,5 +1,6 @@
 #include "objects/StageScript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,12 +27,33 @@ namespace {
 constexpr size_t MusicNameLimit = 59;
 // Words longer than this are not kept whole; they are refused anyway.
 constexpr size_t WordKeep = 256;
+// The most objects the lists the script fills may hold for a command to
+// make more: about five times what they hold at the height of our stage
+// (420, most of them explosions' pieces), few enough that a logic step
+// stays short.
+constexpr int32_t ObjectLimit = 2000;
+// The parts makeBoss makes.
+constexpr int32_t BossPartCount = 6;
+// The wave size indexes a Weaver has.
+constexpr int32_t LastWave = 9;
+// The most lines one script writes to the log; a file full of faults says
+// so once, not a million times.
+constexpr int32_t LogLimit = 100;
 
 const SpriteFrame* entry(int32_t n) { return sequenceTable[n].get(); }
 
 struct Reader {
     std::string name = StageScriptName;
     int32_t record = 1;
+    int32_t logged = 0;
+    // The objects in the lists the script fills, counted as the step's
+    // records start and raised by what they make.
+    int32_t objects = 0;
+    // Commands of this step refused because the stage was full.
+    int32_t refused = 0;
+    // The step's last music command, played once its records have run.
+    std::string music;
+    bool musicDue = false;
 };
 Reader reader;
 
@@ -41,10 +63,48 @@ void logLine(const std::string& text) {
     std::fflush(game.logFile);
 }
 
+// A line about the current record, up to the script's share of the log.
+void logRecord(const std::string& text) {
+    if (reader.logged > LogLimit) return;
+    ++reader.logged;
+    if (reader.logged > LogLimit) {
+        logLine(reader.name + ": more than " + std::to_string(LogLimit) + " problems; the rest are not logged");
+        return;
+    }
+    logLine(reader.name + ": record " + std::to_string(reader.record) + ": " + text);
+}
+
+// An argument taken into [low, high], with a line in the log when it was
+// outside.
+int32_t within(int32_t value, int32_t low, int32_t high, const char* what) {
+    const int32_t kept = std::clamp(value, low, high);
+    if (kept != value)
+        logRecord(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) + "-" +
+                  std::to_string(high) + "; taken as " + std::to_string(kept));
+    return kept;
+}
+
+int32_t objectCount() {
+    int32_t n = 0;
+    for (GameObject* head : {enemyList, upperEnemyList, frontEffectList, playerList})
+        for (GameObject* o = head->next; o != head; o = o->next) ++n;
+    return n;
+}
+
+// Whether the stage has room for `count` more objects; counts them if so.
+bool room(int32_t count) {
+    if (reader.objects + count > ObjectLimit) {
+        ++reader.refused;
+        return false;
+    }
+    reader.objects += count;
+    return true;
+}
+
 // Ends the reading for good: the file is closed, so no later step reads
 // again, and the log says where.
 void stopReading(const char* why) {
-    logLine(reader.name + ": record " + std::to_string(reader.record) + ": " + why + "; the script stops here");
+    logRecord(std::string(why) + "; the script stops here");
     if (game.scriptFile) std::fclose(game.scriptFile);
     game.scriptFile = nullptr;
 }
@@ -122,65 +182,82 @@ void stageMusic() {
     }
     if (length > MusicNameLimit) {
         // The music stays as it is.
-        logLine(reader.name + ": record " + std::to_string(reader.record) + ": music name longer than " +
-                std::to_string(MusicNameLimit) + " characters refused");
+        logRecord("music name longer than " + std::to_string(MusicNameLimit) + " characters refused");
         return;
     }
-    changeMusic(word.c_str());
+    // Of the music commands of one step only the last is heard: it alone is
+    // played, so a file of them does not open a piece per record.
+    reader.music = word;
+    reader.musicDue = true;
 }
 
 // Reads the command's arguments and carries it out; false when the reader
-// stopped on the way.
+// stopped on the way. A command that would make objects in a full stage
+// reads its arguments and makes nothing.
 bool runCommand(int32_t command) {
     int32_t a = 0, b = 0, c = 0;
     switch (command) {
     case 1:
         if (!readNumbers(a, b, c)) return false;
-        new Fighter(float(a), float(b), entry(20), playerList, c, enemyList, 15, 2, 2);
+        if (room(1)) new Fighter(float(a), float(b), entry(20), playerList, c, enemyList, 15, 2, 2);
         return true;
     case 2:
         if (!readNumbers(a, b)) return false;
-        new Dart(float(a), entry(21), playerList, b, enemyList, 12);
+        if (room(1)) new Dart(float(a), entry(21), playerList, b, enemyList, 12);
         return true;
     case 3:
         if (!readNumbers(a, b, c)) return false;
-        new Gunboat(float(a), float(b), entry(22), playerList, c, enemyList);
+        if (room(1)) new Gunboat(float(a), float(b), entry(22), playerList, c, enemyList);
         return true;
     case 4:
         if (!readNumbers(a, b)) return false;
-        new Weaver(float(a), entry(23), enemyList, b);
+        // The wave indexes the Weaver's swing.
+        b = within(b, 0, LastWave, "wave");
+        if (room(1)) new Weaver(float(a), entry(23), enemyList, b);
         return true;
     case 5:
         if (!readNumbers(a, b)) return false;
-        new Cruiser(float(a), entry(24), playerList, b, enemyList);
+        if (room(1)) new Cruiser(float(a), entry(24), playerList, b, enemyList);
         return true;
     case 6:
         if (!readNumbers(a)) return false;
-        new Sniper(float(a), entry(25), enemyList);
+        if (room(1)) new Sniper(float(a), entry(25), enemyList);
         return true;
     case 7:
         if (!readNumbers(a, b, c)) return false;
-        new Carrier(float(a), float(b), entry(26), playerList, c, enemyList);
+        if (room(1)) new Carrier(float(a), float(b), entry(26), playerList, c, enemyList);
         return true;
     case 98:
         if (!readNumbers(a)) return false;
+        if (!room(1)) return true;
         playSoundAt(soundTable[17], a);
         new Dropper(float(a), -10, 0, entry(13), enemyList);
         return true;
     case 99:
         if (!readNumbers(a, b, c)) return false;
         // Item 0 is a random one, 1 to 10 the power-ups 53 to 62.
-        if (c >= 0 && c <= 10) new ItemCarrier(float(a), c == 0 ? 0 : 52 + c, entry(7), enemyList, b);
+        if (c < 0 || c > 10) {
+            logRecord("item " + std::to_string(c) + " outside 0-10; no carrier");
+            return true;
+        }
+        // A carrier that does not fly never leaves and cannot be hit.
+        b = within(b, 1, INT32_MAX, "item carrier speed");
+        if (room(1)) new ItemCarrier(float(a), c == 0 ? 0 : 52 + c, entry(7), enemyList, b);
         return true;
-    case 100: makeBoss(); return true;
+    case 100:
+        if (room(BossPartCount)) makeBoss();
+        return true;
     case 200:
         if (!readNumbers(a, b)) return false;
+        if (!room(1)) return true;
         playSoundAt(soundTable[2], a);
         if (eventHooks.explosion)
             eventHooks.explosion(float(a), float(b), 0, 0, uint16_t(28), entry(9), frontEffectList);
         return true;
     case 900: sendShipsAway(); return true;
-    case 901: bothShips(); return true;
+    case 901:
+        if (room(2)) bothShips();
+        return true;
     case 902: endStage(); return true;
     case 999:
         if (!readNumbers(a)) return false;
@@ -188,6 +265,17 @@ bool runCommand(int32_t command) {
         return true;
     case 1000: stageMusic(); return game.scriptFile != nullptr;
     default: return true;  // unknown commands read no arguments
+    }
+}
+
+// Runs the due records; false when the reader stopped.
+void runDueRecords() {
+    for (;;) {
+        int32_t command;
+        if (!readNumber(command) || !runCommand(command)) return;
+        ++reader.record;
+        if (!readNumber(game.scriptNextTime)) return;
+        if (game.scriptNextTime > game.stageTime) return;
     }
 }
 
@@ -233,13 +321,14 @@ void stageClockStep() {
 
 void stageScriptStep() {
     if (!game.scriptFile || game.scriptNextTime > game.stageTime) return;
-    for (;;) {
-        int32_t command;
-        if (!readNumber(command) || !runCommand(command)) return;
-        ++reader.record;
-        if (!readNumber(game.scriptNextTime)) return;
-        if (game.scriptNextTime > game.stageTime) return;
-    }
+    reader.objects = objectCount();
+    reader.refused = 0;
+    reader.musicDue = false;
+    runDueRecords();
+    if (reader.refused > 0)
+        logRecord(std::to_string(reader.refused) + " command" + (reader.refused > 1 ? "s" : "") +
+                  " of this step made nothing: the stage holds " + std::to_string(ObjectLimit) + " objects");
+    if (reader.musicDue) changeMusic(reader.music.c_str());
 }
 
 int32_t stageScriptRecord() { return reader.record; }

@@ -64,10 +64,10 @@ void drawOneFrame() {
         game.d3dxContext->beginScene();
     }
     if (game.scene == Scene::Loading) {
-        loadingStep();
-        // A stage without its script would run empty: back to the title
-        // (the script's opening has said which file is missing).
-        if (!openStageScript()) enterScene(Scene::Title, true);
+        // A stage without its sprites or its script would run empty: back to
+        // the title (the loader or the script's opening has said which file
+        // is missing).
+        if (!loadingStep() || !openStageScript()) enterScene(Scene::Title, true);
     } else if (SceneHandler handler = sceneHandler(game.scene)) {
         handler(1);
     }

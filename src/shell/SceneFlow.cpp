@@ -111,14 +111,15 @@ void selectScene(int draw) {
     if (game.selectDelay > 0) --game.selectDelay;
 }
 
-void loadingStep() {
+bool loadingStep() {
     copyPicture(game.fadeSurfaceA, game.backBuffer);
     drawLoadingScreen(game.fadeSurfaceB);
     crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
     clearSpriteTables();
     enterScene(Scene::Stage, true);
-    loadSequenceFile("sprite\\stage1c.txt");
+    const bool loaded = loadSequenceFile("sprite\\stage1c.txt") == 1;
     drawLoadingScreen(game.backBuffer);
+    return loaded;
 }
 
 void endingScene(int draw) {

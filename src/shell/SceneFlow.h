@@ -17,8 +17,10 @@ void optionsScene(int draw);
 void selectScene(int draw);
 void endingScene(int draw);
 // Run by the frame tick when it draws in the Loading scene: cross-fades to
-// the loading screen, loads the stage's sprites and enters the stage.
-void loadingStep();
+// the loading screen, loads the stage's sprites and enters the stage. False
+// when the sequence file cannot be read at all (its loader has said why):
+// a stage without any sprite cannot be played.
+bool loadingStep();
 
 // Confirm in the menu and the selection: control 13, 12 or 4 of player 1.
 bool menuConfirmDown();

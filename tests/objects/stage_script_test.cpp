@@ -1,6 +1,7 @@
 // The stage script on small fixture scripts: the first record without a
 // time, records due in the same step, the hold and its item carriers, the
 // commands and their arguments, and where the reader stops.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -260,3 +261,82 @@ TEST_F(StageScript, AnEmptyScriptOpensAndStopsAtItsFirstRecord) {
 }
 
 }  // namespace
+
+TEST_F(StageScript, OutOfRangeArgumentsAreTakenIntoRangeOrRefusedWithALogLine) {
+    struct Case {
+        const char* record;
+        const char* logLine;  // after "stage1script.txt: record 1: "
+    } cases[] = {
+        {"4 100 -1", "wave -1 outside 0-9; taken as 0"},
+        {"4 100 10", "wave 10 outside 0-9; taken as 9"},
+        {"4 100 -2147483648", "wave -2147483648 outside 0-9; taken as 0"},
+        {"99 100 0 3", "item carrier speed 0 outside 1-2147483647; taken as 1"},
+        {"99 100 -7 3", "item carrier speed -7 outside 1-2147483647; taken as 1"},
+        {"99 100 0 11", "item 11 outside 0-10; no carrier"},
+    };
+    for (const Case& c : cases) {
+        clearObjectLists();
+        std::fclose(game.logFile);
+        game.logFile = std::fopen("log.txt", "w");
+        open(std::string(c.record) + "\n");
+        step();
+        const std::string text = log();
+        EXPECT_EQ(text.substr(0, text.find('\n')), std::string("stage1script.txt: record 1: ") + c.logLine)
+            << c.record;
+    }
+    clearObjectLists();
+    open("4 100 12\n0 99 100 0 3\n");
+    step();
+    ASSERT_EQ(all<Weaver>().size(), 1u);
+    EXPECT_EQ(all<Weaver>()[0]->waveIndex, 9);
+    ASSERT_EQ(all<ItemCarrier>().size(), 1u);
+    EXPECT_EQ(all<ItemCarrier>()[0]->vx, -1) << "a carrier that flies";
+}
+
+TEST_F(StageScript, AFullStageMakesNothingMoreAndSaysSoOncePerStep) {
+    std::string script = "6 100\n";
+    for (int i = 0; i < 2100; ++i) script += "0 6 100\n";
+    script += "0 100\n0 200 10 10\n0 901\n0 999 0\n";
+    createPlayerProfile(1, 0);
+    open(script);
+    step();
+    EXPECT_EQ(count(enemyList), 2000);
+    EXPECT_EQ(int(all<Sniper>().size()), 2000);
+    EXPECT_EQ(count(playerList), 0);
+    EXPECT_EQ(log(),
+              "stage1script.txt: record 2106: end of file; the script stops here\n"
+              "stage1script.txt: record 2106: 104 commands of this step made nothing: the stage holds 2000 objects\n");
+}
+
+TEST_F(StageScript, ATenMegabyteScriptIsReadInOneStepWithAShortLog) {
+    struct Case {
+        const char* what;
+        std::string script;
+        size_t objects;
+    } cases[] = {
+        {"one long word", std::string(10 << 20, '7'), 0},
+        {"records of bad waves", "0\n" + [] {
+             std::string s;
+             while (s.size() < (10u << 20)) s += "0 4 100 77\n";
+             return s;
+         }(),
+         2000},
+        {"music records", "0\n" + [] {
+             std::string s;
+             while (s.size() < (10u << 20)) s += "0 1000 music\\a.mid\n";
+             return s;
+         }(),
+         0},
+    };
+    for (const Case& c : cases) {
+        clearObjectLists();
+        std::fclose(game.logFile);
+        game.logFile = std::fopen("log.txt", "w");
+        open(c.script);
+        step();
+        EXPECT_EQ(game.scriptFile, nullptr) << c.what << ": read to its end in the first step";
+        EXPECT_EQ(size_t(count(enemyList)), c.objects) << c.what;
+        const std::string text = log();
+        EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 101) << c.what;
+    }
+}
