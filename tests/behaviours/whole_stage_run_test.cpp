@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "StageScriptText.h"
 #include "TempDir.h"
 #include "shell/ProgramRun.h"
 
@@ -54,19 +55,6 @@ std::string winningKeys(int untilStep) {
         keys << "\n";
     }
     return keys.str();
-}
-
-// The stage time of the script's boss command.
-long long bossTime(const std::string& script) {
-    std::istringstream in(script);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        long long time = 0, command = 0;
-        std::string rest;
-        if (words >> time >> command && command == 100 && !(words >> rest)) return time;
-    }
-    return -1;
 }
 
 // Plays the keys on a copy of the generated content for the given steps:

@@ -1,0 +1,270 @@
+// The soak: a hundred games in one process on the generated content, from
+// the title through the selection and the stage to the ending or the game
+// over and back to the title, each with its own seeded input (one or two
+// players, either ship, a visit to the options or none, and a way of
+// playing). Run by scripts/soak under the sanitizers, which end the run at
+// the first finding and report leaks at its exit; the resident memory is
+// printed after every tenth game.
+//
+// VARNAK_SOAK_GAMES sets another number of games (for trying it out).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "StageScriptText.h"
+#include "TempDir.h"
+#include "platform/scancodes.h"
+#include "shell/Entry.h"
+#include "shell/FrameTick.h"
+#include "shell/GameState.h"
+#include "shell/HeadlessGame.h"
+#include "shell/ScriptedRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+// The resident set of this process, in KiB.
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+enum class Play {
+    Idle,     // never touches the controls: every life is lost
+    Random,   // random steering, fire, dash and bombs, changed every few steps
+    Sweeper,  // the sweep that takes two players to the boss and beyond
+};
+
+struct GamePlan {
+    bool twoPlayers = false;
+    bool otherShip = false;
+    bool visitOptions = false;
+    int revealWait = 0;  // steps of the title's reveal before it is skipped
+    Play play = Play::Idle;
+    int holdSteps = 20;  // Random: steps each choice is held
+    int endingWait = 0;  // steps of the ending before Escape
+};
+
+const char* playName(Play p) { return p == Play::Idle ? "idle" : p == Play::Random ? "random" : "sweeper"; }
+
+// Every tenth game sweeps with two players; the rest are idle or random.
+GamePlan planGame(int index, std::mt19937& rng) {
+    GamePlan plan;
+    auto chance = [&](int percent) { return int(rng() % 100) < percent; };
+    plan.play = index % 10 == 4 ? Play::Sweeper : chance(50) ? Play::Idle : Play::Random;
+    plan.twoPlayers = plan.play == Play::Sweeper || chance(50);
+    plan.otherShip = chance(50);
+    plan.visitOptions = chance(20);
+    plan.revealWait = int(rng() % 90);
+    plan.holdSteps = 5 + int(rng() % 40);
+    plan.endingWait = 60 + int(rng() % 300);
+    return plan;
+}
+
+struct GameRecord {
+    int number;
+    GamePlan plan;
+    uint64_t steps;
+    bool ending;  // reached the ending, rather than the game over
+    int32_t stageTime;  // the furthest stage time
+    long rssKiB;
+};
+
+// Holds each game's keys from what the game shows (scene, scene frame,
+// menu cursor), starts the next game at the title and ends the loop after
+// the last one.
+class SoakDriver final : public LoopHooks {
+public:
+    SoakDriver(int games, uint32_t seed) : games_(games), rng_(seed) { plan_ = planGame(0, rng_); }
+
+    void beforeIteration() override {
+        beginHeadlessIteration(clock_);
+        HeadlessGame::releaseKeys();
+        holdFor(game.scene, game.sceneFrame);
+    }
+
+    bool afterIteration() override {
+        const uint64_t stepsInGame = logicStepCount - gameStart_;
+        if (game.scene == Scene::Stage) {
+            staged_ = true;
+            furthest_ = std::max(furthest_, game.stageTime);
+        }
+        if (game.scene == Scene::Ending) ending_ = true;
+        if (staged_ && game.scene == Scene::Title) {
+            records_.push_back({int(records_.size()) + 1, plan_, stepsInGame, ending_, furthest_, residentKiB()});
+            const GameRecord& r = records_.back();
+            if (r.number % 10 == 0 || r.number == games_)
+                std::printf("game %3d  %-7s %s  %6llu steps  stage time %5d  %-9s  resident %6.1f MiB\n", r.number,
+                            playName(r.plan.play), r.plan.twoPlayers ? "2P" : "1P", (unsigned long long)r.steps,
+                            r.stageTime, r.ending ? "ending" : "game over", double(r.rssKiB) / 1024);
+            std::fflush(stdout);
+            if (int(records_.size()) == games_) return false;
+            plan_ = planGame(int(records_.size()), rng_);
+            gameStart_ = logicStepCount;
+            staged_ = ending_ = optionsVisited_ = false;
+            furthest_ = 0;
+        }
+        // A game that never ends is a fault of its own.
+        if (stepsInGame > MaxSteps) {
+            stuck_ = true;
+            return false;
+        }
+        return game.scene != Scene::Quit;
+    }
+
+    const std::vector<GameRecord>& records() const { return records_; }
+    bool stuck() const { return stuck_; }
+
+    // Far more than a whole stage with every continue takes.
+    static constexpr uint64_t MaxSteps = 60000;
+
+private:
+    static void hold(std::initializer_list<uint8_t> keys) {
+        for (uint8_t k : keys) HeadlessGame::hold(k);
+    }
+
+    void holdFor(int32_t scene, int32_t frame) {
+        // Menus see a press once it has been let go: every other step.
+        const bool press = frame % 2 == 0;
+        switch (scene) {
+        case Scene::Title:
+            if (game.titlePhase == 1 && frame >= plan_.revealWait && press) hold({DikReturn});
+            if (game.titlePhase == 2 && frame > 30 && press) {
+                const int32_t target = plan_.visitOptions && !optionsVisited_ ? 2 : plan_.twoPlayers ? 1 : 0;
+                hold({game.menuCursor == target ? DikReturn : DikDown});
+            }
+            break;
+        case Scene::Options:
+            optionsVisited_ = true;
+            if (frame > 40 && press) hold({DikV});
+            break;
+        case Scene::SelectOne:
+        case Scene::SelectTwo:
+            if (plan_.otherShip && frame == 35) hold({DikRight});
+            if (frame > 50 && press) hold({DikReturn});
+            break;
+        case Scene::Stage: holdInStage(frame); break;
+        case Scene::Ending:
+            if (frame > plan_.endingWait) hold({DikEscape});
+            break;
+        default: break;
+        }
+    }
+
+    void holdInStage(int32_t frame) {
+        if (plan_.play == Play::Idle) return;
+        if (plan_.play == Play::Sweeper) {
+            // Fire held, 40 steps up and 40 down, bombs for 3 steps every 150
+            // and a dash whenever the gauge allows (its grace outlasts most
+            // of the boss's volleys).
+            const bool up = (frame / 40) % 2 == 0;
+            hold({DikV, DikZ, up ? DikUp : DikDown, up ? DikS : DikW});
+            if (frame % 150 < 3) hold({DikN, DikC});
+            if (frame % 100 < 3) hold({DikB, DikX});
+            return;
+        }
+        if (frame % plan_.holdSteps == 0) {
+            held_.clear();
+            static constexpr uint8_t moves[2][4] = {{DikUp, DikDown, DikLeft, DikRight}, {DikW, DikS, DikA, DikD}};
+            static constexpr uint8_t buttons[2][3] = {{DikV, DikB, DikN}, {DikZ, DikX, DikC}};
+            static constexpr int percent[3] = {70, 15, 5};  // fire, dash, bomb
+            for (int p = 0; p < (plan_.twoPlayers ? 2 : 1); ++p) {
+                for (uint8_t move : moves[p])
+                    if (rng_() % 4 == 0) held_.push_back(move);
+                for (int b = 0; b < 3; ++b)
+                    if (int(rng_() % 100) < percent[b]) held_.push_back(buttons[p][b]);
+            }
+        }
+        for (uint8_t k : held_) HeadlessGame::hold(k);
+    }
+
+    int games_;
+    std::mt19937 rng_;
+    GamePlan plan_;
+    uint32_t clock_ = 0;
+    uint64_t gameStart_ = 0;
+    int32_t furthest_ = 0;
+    bool staged_ = false, ending_ = false, optionsVisited_ = false, stuck_ = false;
+    std::vector<uint8_t> held_;
+    std::vector<GameRecord> records_;
+};
+
+int gameCount() {
+    const char* n = std::getenv("VARNAK_SOAK_GAMES");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 100;
+}
+
+TEST(Soak, HundredGamesFromTheTitleToTheirEndAndBack) {
+    TempDir dir;
+    fs::copy(VARNAK_GAME_DIR, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const int games = gameCount();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+
+    SoakDriver driver(games, 20261218);
+    {
+        HeadlessSetup setup;
+        setup.display = HeadlessSetup::Display::None;
+        HeadlessGame headless(setup);
+        ASSERT_TRUE(headless.ok()) << headless.error();
+        EXPECT_EQ(gameMain(&driver), 0);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+
+    EXPECT_FALSE(driver.stuck()) << "game " << driver.records().size() + 1 << " ran past "
+                                 << SoakDriver::MaxSteps << " logic steps";
+    const std::vector<GameRecord>& records = driver.records();
+    ASSERT_EQ(int(records.size()), games) << "the loop ended before the last game";
+    const long long boss = bossTime(TempDir::read("stage1script.txt"));
+    int endings = 0, bosses = 0, twoPlayer = 0, options = 0;
+    uint64_t steps = 0;
+    for (const GameRecord& r : records) {
+        endings += r.ending;
+        bosses += r.stageTime >= boss;
+        twoPlayer += r.plan.twoPlayers;
+        options += r.plan.visitOptions;
+        steps += r.steps;
+    }
+    std::printf("%d games (%d two-player, %d by way of the options): %d reached the boss, %d the ending; "
+                "%llu logic steps\n",
+                games, twoPlayer, options, bosses, endings, (unsigned long long)steps);
+    std::printf("time: %.0f s of the clock, %.0f s of processor\n", wall, cpu);
+    if (games >= 10) {
+        const long at10 = records[9].rssKiB, atEnd = records.back().rssKiB;
+        std::printf("resident memory: game 10 %.1f MiB, game %d %.1f MiB, change %+.1f MiB (%+.1f %%)\n",
+                    double(at10) / 1024, games, double(atEnd) / 1024, double(atEnd - at10) / 1024,
+                    100.0 * double(atEnd - at10) / double(at10));
+        // From the tenth game on: the band it stays in, and its trend (least
+        // squares over the games).
+        long low = at10, high = at10;
+        double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (size_t i = 9; i < records.size(); ++i) {
+            const double x = double(records[i].number), y = double(records[i].rssKiB);
+            low = std::min(low, records[i].rssKiB);
+            high = std::max(high, records[i].rssKiB);
+            n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+        }
+        const double slope = n > 1 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0;
+        std::printf("resident memory from game 10 on: %.1f..%.1f MiB, trend %+.1f KiB per game\n",
+                    double(low) / 1024, double(high) / 1024, slope);
+        // Every tenth game sweeps with two players; some of them win.
+        EXPECT_GT(endings, 0) << "no game reached the ending";
+    }
+}
+
+}  // namespace
