@@ -5,7 +5,9 @@
 // arrives is the moment it was written. In a window the start-up also
 // shows its transitions in real time: the loading picture's fade-in and
 // the title's fade-out (33 refreshes each) and the title's 500 ms pause,
-// which the table takes away to show the start-up's own work.
+// which the table takes away to show the start-up's own work. The title
+// plays no music: the soundfont is first read when the stage's piece
+// opens, so that open (on SDL's dummy sound device) is timed beside them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -23,6 +25,12 @@
 
 #include "BenchDefaults.h"
 #include "TableReporter.h"
+#include "audio_input/MusicPlayer.h"
+#include "audio_input/Sound.h"
+#include "platform/platform.h"
+#include "platform/sound.h"
+#include "settings/Settings.h"
+#include "shell/GameState.h"
 
 namespace {
 
@@ -101,8 +109,42 @@ void Window(benchmark::State& state) {
     }
     measure(state, {"--window"});
 }
+// The stage's piece opened as the stage script opens it, on a sound device
+// that mixes (the soundfont found and read, the MIDI file parsed).
+void FirstPiece(benchmark::State& state) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(VARNAK_GAME_DIR);
+    {
+        platform::PlatformOptions options;
+        options.fullscreen = false;
+        platform::PlatformSession session(options);
+        Settings settings;
+        game.settings = &settings;
+        openSound();
+        MusicPlayer music;
+        game.music = &music;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            const int playing = changeMusic("music\\stage1.mid");
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            stopMusic();
+            if (!playing || game.directSound->silent()) {
+                state.SkipWithError("the piece does not sound (no mixer or no soundfont)");
+                break;
+            }
+        }
+        closeSound();
+        game.music = nullptr;
+        game.settings = nullptr;
+    }
+    std::filesystem::current_path(before);
+}
+
 BENCHMARK(Headless)->Iterations(1)->UseManualTime()->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Window)->Iterations(1)->UseManualTime()->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FirstPiece)->Iterations(1)->UseManualTime()->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -113,6 +155,7 @@ int main(int argc, char** argv) {
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nLaunch to the first title frame (wall-clock medians; goal %.0f s)\n", GoalSeconds);
+    const double piece = reporter.wall("FirstPiece") / 1e9;
     for (const char* name : {"Headless", "Window"}) {
         const double s = reporter.wall(name) / 1e9;
         if (s <= 0) continue;
@@ -121,7 +164,12 @@ int main(int argc, char** argv) {
             std::printf("; less the %.2f s of designed transitions: %.3f s, %.2f of the goal", TransitionSeconds,
                         s - TransitionSeconds, (s - TransitionSeconds) / GoalSeconds);
         std::printf("\n");
+        if (std::string(name) == "Window" && piece > 0)
+            std::printf("            with the first piece's soundfont load (%.3f s): %.3f s of work, %.2f of the goal\n",
+                        piece, s - TransitionSeconds + piece, (s - TransitionSeconds + piece) / GoalSeconds);
     }
+    if (piece > 0) std::printf("  the stage's piece opened (the soundfont read): %.3f s, %.2f of the goal\n", piece,
+                               piece / GoalSeconds);
     benchmark::Shutdown();
     return 0;
 }
