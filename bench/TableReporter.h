@@ -5,11 +5,11 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // The "min" statistic the table takes the fastest run from:

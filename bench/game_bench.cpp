@@ -7,13 +7,13 @@
 // beside the 16.7 ms frame budget. Needs the content folder the build
 // writes (build/game).
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #include "BenchDefaults.h"
@@ -71,7 +71,6 @@ public:
         } else if (game.scene == Scene::Stage) {
             costs.push_back(took);
             objects.push_back(objectCount());
-
         }
         const bool more = run_.afterIteration();
         if (game.scene == Scene::Ending) {
@@ -124,7 +123,8 @@ void WholeStage(benchmark::State& state) {
         }
         steps = logicStepCount;
         state.PauseTiming();
-        const size_t at = size_t(std::max_element(replay.objects.begin(), replay.objects.end()) - replay.objects.begin());
+        const size_t at =
+            size_t(std::max_element(replay.objects.begin(), replay.objects.end()) - replay.objects.begin());
         peak = replay.objects[at];
         const size_t from = at > Around ? at - Around : 0, to = std::min(replay.costs.size(), at + Around + 1);
         busiest = median(std::vector<double>(replay.costs.begin() + std::ptrdiff_t(from),
@@ -151,14 +151,15 @@ void printTable(const TableReporter& r) {
     const double busiest = r.counter("WholeStage", "busiest_us") / 1e3;
     const double worst = r.counter("WholeStage", "worst_us") / 1e3;
     std::printf("\nWhole stage, headless replay from the start-up to the ending (capture and trace off)\n");
-    std::printf("  %.0f logic steps (%.1f min of play at 60/s) in %.2f s of processor (median; fastest %.2f s)\n", steps,
-                steps / RealTimeRate / 60, seconds, fastest);
+    std::printf("  %.0f logic steps (%.1f min of play at 60/s) in %.2f s of processor (median; fastest %.2f s)\n",
+                steps, steps / RealTimeRate / 60, seconds, fastest);
     std::printf("  %.0f logic steps per second = %.1f x real time (60/s)\n", rate, rate / RealTimeRate);
     std::printf("  a 6-minute stage: %.2f s, %.2f of the 5 s goal\n", SixMinuteSteps / rate,
                 SixMinuteSteps / rate / SixMinuteGoalSeconds);
-    std::printf("  busiest moment (%.0f objects): %.3f ms per loop iteration (step and frame), %.3f of the "
-                "16.7 ms frame budget\n",
-                r.counter("WholeStage", "objects"), busiest, busiest / FrameBudgetMs);
+    std::printf(
+        "  busiest moment (%.0f objects): %.3f ms per loop iteration (step and frame), %.3f of the "
+        "16.7 ms frame budget\n",
+        r.counter("WholeStage", "objects"), busiest, busiest / FrameBudgetMs);
     std::printf("  slowest stage iteration: %.3f ms, %.3f of the frame budget\n", worst, worst / FrameBudgetMs);
     std::printf("  entering the stage (the loading cross-fade and the stage's sprites): %.1f ms\n",
                 r.counter("WholeStage", "loading_us") / 1e3);

@@ -9,18 +9,18 @@
 // plays no music: the soundfont is first read when the stage's piece
 // opens, so that open (on SDL's dummy sound device) is timed beside them.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
+#include <signal.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "BenchDefaults.h"
@@ -103,8 +103,7 @@ void Window(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no display (run under xvfb-run)");
-        for (auto _ : state) {
-        }
+        for (auto _ : state) {}
         return;
     }
     measure(state, {"--window"});
@@ -165,11 +164,13 @@ int main(int argc, char** argv) {
                         s - TransitionSeconds, (s - TransitionSeconds) / GoalSeconds);
         std::printf("\n");
         if (std::string(name) == "Window" && piece > 0)
-            std::printf("            with the first piece's soundfont load (%.3f s): %.3f s of work, %.2f of the goal\n",
-                        piece, s - TransitionSeconds + piece, (s - TransitionSeconds + piece) / GoalSeconds);
+            std::printf(
+                "            with the first piece's soundfont load (%.3f s): %.3f s of work, %.2f of the goal\n", piece,
+                s - TransitionSeconds + piece, (s - TransitionSeconds + piece) / GoalSeconds);
     }
-    if (piece > 0) std::printf("  the stage's piece opened (the soundfont read): %.3f s, %.2f of the goal\n", piece,
-                               piece / GoalSeconds);
+    if (piece > 0)
+        std::printf("  the stage's piece opened (the soundfont read): %.3f s, %.2f of the goal\n", piece,
+                    piece / GoalSeconds);
     benchmark::Shutdown();
     return 0;
 }

@@ -131,7 +131,8 @@ TEST_F(FrameTimerTest, NextDueIsTheFirstMillisecondAnythingFallsDue) {
     for (uint32_t start : {0u, 0xFFFFFE00u})
         for (uint32_t drawRate : {60u, 30u, 15u})
             for (uint32_t ran : {5u, 17u, 500u, 999u, 1003u, 2500u}) {
-                SCOPED_TRACE(testing::Message() << "start " << start << ", draw rate " << drawRate << ", after " << ran);
+                SCOPED_TRACE(testing::Message()
+                             << "start " << start << ", draw rate " << drawRate << ", after " << ran);
                 setTime(start);
                 FrameTimer t(60, drawRate, 0, 0, 1);
                 // The loop asks for a frame only every third millisecond.

@@ -2,13 +2,13 @@
 // the title through the selection and the stage to the ending or the game
 // over and back to the title, each with its own seeded input (one or two
 // players, either ship, a visit to the options or none, and a way of
-// playing). Run by scripts/soak under the sanitizers, which end the run at
-// the first finding and report leaks at its exit; the resident memory is
-// printed after every tenth game.
+// playing: idle, random keys or joysticks with pauses, or a sweep). Run by
+// scripts/soak under the sanitizers, which end the run at the first finding
+// and report leaks at its exit; the resident memory is printed after every
+// tenth game.
 //
 // VARNAK_SOAK_GAMES sets another number of games (for trying it out).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,10 +19,12 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "StageScriptText.h"
 #include "TempDir.h"
+#include "platform/headless.h"
 #include "platform/scancodes.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
@@ -45,7 +47,7 @@ long residentKiB() {
 
 enum class Play {
     Idle,     // never touches the controls: every life is lost
-    Random,   // random steering, fire, dash and bombs, changed every few steps
+    Random,   // random steering, fire, dash, bombs and pauses, changed every few steps
     Sweeper,  // the sweep that takes two players to the boss and beyond
 };
 
@@ -55,8 +57,9 @@ struct GamePlan {
     bool visitOptions = false;
     int revealWait = 0;  // steps of the title's reveal before it is skipped
     Play play = Play::Idle;
-    int holdSteps = 20;  // Random: steps each choice is held
-    int endingWait = 0;  // steps of the ending before Escape
+    int holdSteps = 20;      // Random: steps each choice is held
+    bool joysticks = false;  // Random: the players steer and fire with joysticks
+    int endingWait = 0;      // steps of the ending before Escape
 };
 
 const char* playName(Play p) { return p == Play::Idle ? "idle" : p == Play::Random ? "random" : "sweeper"; }
@@ -71,6 +74,7 @@ GamePlan planGame(int index, std::mt19937& rng) {
     plan.visitOptions = chance(20);
     plan.revealWait = int(rng() % 90);
     plan.holdSteps = 5 + int(rng() % 40);
+    plan.joysticks = chance(30);
     plan.endingWait = 60 + int(rng() % 300);
     return plan;
 }
@@ -79,7 +83,7 @@ struct GameRecord {
     int number;
     GamePlan plan;
     uint64_t steps;
-    bool ending;  // reached the ending, rather than the game over
+    bool ending;        // reached the ending, rather than the game over
     int32_t stageTime;  // the furthest stage time
     long rssKiB;
 };
@@ -94,16 +98,21 @@ public:
     void beforeIteration() override {
         beginHeadlessIteration(clock_);
         HeadlessGame::releaseKeys();
+        for (platform::JoyState& j : joysticks_) j = {};
         holdFor(game.scene, game.sceneFrame);
+        for (int j = 0; j < 2; ++j) HeadlessGame::setJoystick(j, joysticks_[j]);
     }
 
     bool afterIteration() override {
         const uint64_t stepsInGame = logicStepCount - gameStart_;
         if (game.scene == Scene::Stage) {
+            if (!staged_) stageStart_ = logicStepCount;
             staged_ = true;
             furthest_ = std::max(furthest_, game.stageTime);
         }
         if (game.scene == Scene::Ending) ending_ = true;
+        if (game.paused && !wasPaused_) ++pauses_;
+        wasPaused_ = game.paused;
         if (staged_ && game.scene == Scene::Title) {
             records_.push_back({int(records_.size()) + 1, plan_, stepsInGame, ending_, furthest_, residentKiB()});
             const GameRecord& r = records_.back();
@@ -115,18 +124,25 @@ public:
             if (int(records_.size()) == games_) return false;
             plan_ = planGame(int(records_.size()), rng_);
             gameStart_ = logicStepCount;
-            staged_ = ending_ = optionsVisited_ = false;
+            staged_ = ending_ = optionsVisited_ = pressPause_ = false;
+            lastChoice_ = UINT64_MAX;
+            held_.clear();
+            for (platform::JoyState& j : heldJoysticks_) j = {};
             furthest_ = 0;
         }
         // A game that never ends is a fault of its own.
         if (stepsInGame > MaxSteps) {
             stuck_ = true;
+            std::printf("stuck: scene %d, scene frame %d, paused %d, stage time %d, script hold %d, plan %s %s\n",
+                        game.scene, game.sceneFrame, game.paused, game.stageTime, game.scriptHold, playName(plan_.play),
+                        plan_.twoPlayers ? "2P" : "1P");
             return false;
         }
         return game.scene != Scene::Quit;
     }
 
     const std::vector<GameRecord>& records() const { return records_; }
+    int pauses() const { return pauses_; }
     bool stuck() const { return stuck_; }
 
     // Far more than a whole stage with every continue takes.
@@ -157,7 +173,7 @@ private:
             if (plan_.otherShip && frame == 35) hold({DikRight});
             if (frame > 50 && press) hold({DikReturn});
             break;
-        case Scene::Stage: holdInStage(frame); break;
+        case Scene::Stage: holdInStage(game.sceneFrame); break;
         case Scene::Ending:
             if (frame > plan_.endingWait) hold({DikEscape});
             break;
@@ -177,29 +193,49 @@ private:
             if (frame % 100 < 3) hold({DikB, DikX});
             return;
         }
-        if (frame % plan_.holdSteps == 0) {
+        // By logic steps, not the stage's frames, which stand still in a pause.
+        const uint64_t t = logicStepCount - stageStart_;
+        if (t % uint64_t(plan_.holdSteps) == 0 && t != lastChoice_) {
+            lastChoice_ = t;
             held_.clear();
+            for (platform::JoyState& j : heldJoysticks_) j = {};
+            // A pause is a single press of Escape, and so is its end, at
+            // the next choice.
+            pressPause_ = game.paused || rng_() % 100 < 4;
             static constexpr uint8_t moves[2][4] = {{DikUp, DikDown, DikLeft, DikRight}, {DikW, DikS, DikA, DikD}};
             static constexpr uint8_t buttons[2][3] = {{DikV, DikB, DikN}, {DikZ, DikX, DikC}};
             static constexpr int percent[3] = {70, 15, 5};  // fire, dash, bomb
             for (int p = 0; p < (plan_.twoPlayers ? 2 : 1); ++p) {
-                for (uint8_t move : moves[p])
-                    if (rng_() % 4 == 0) held_.push_back(move);
-                for (int b = 0; b < 3; ++b)
-                    if (int(rng_() % 100) < percent[b]) held_.push_back(buttons[p][b]);
+                platform::JoyState& joy = heldJoysticks_[p];
+                for (int m = 0; m < 4; ++m) {
+                    if (rng_() % 4 != 0) continue;
+                    if (!plan_.joysticks) held_.push_back(moves[p][m]);
+                    else if (m < 2) joy.lY = m == 0 ? -1000 : 1000;
+                    else joy.lX = m == 2 ? -1000 : 1000;
+                }
+                for (int b = 0; b < 3; ++b) {
+                    if (int(rng_() % 100) >= percent[b]) continue;
+                    if (plan_.joysticks) joy.rgbButtons[b] = 0x80;
+                    else held_.push_back(buttons[p][b]);
+                }
             }
         }
+        if (pressPause_ && t == lastChoice_) HeadlessGame::hold(DikEscape);
         for (uint8_t k : held_) HeadlessGame::hold(k);
+        for (int j = 0; j < 2; ++j) joysticks_[j] = heldJoysticks_[j];
     }
 
     int games_;
     std::mt19937 rng_;
     GamePlan plan_;
     uint32_t clock_ = 0;
-    uint64_t gameStart_ = 0;
+    uint64_t gameStart_ = 0, stageStart_ = 0, lastChoice_ = UINT64_MAX;
     int32_t furthest_ = 0;
     bool staged_ = false, ending_ = false, optionsVisited_ = false, stuck_ = false;
     std::vector<uint8_t> held_;
+    platform::JoyState heldJoysticks_[2], joysticks_[2];
+    bool pressPause_ = false, wasPaused_ = false;
+    int pauses_ = 0;
     std::vector<GameRecord> records_;
 };
 
@@ -221,28 +257,33 @@ TEST(Soak, HundredGamesFromTheTitleToTheirEndAndBack) {
         setup.display = HeadlessSetup::Display::None;
         HeadlessGame headless(setup);
         ASSERT_TRUE(headless.ok()) << headless.error();
+        // Two joysticks for the games that play with them; the start-up
+        // opens them.
+        platform::headless::setJoystickCount(2);
         EXPECT_EQ(gameMain(&driver), 0);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
 
-    EXPECT_FALSE(driver.stuck()) << "game " << driver.records().size() + 1 << " ran past "
-                                 << SoakDriver::MaxSteps << " logic steps";
+    EXPECT_FALSE(driver.stuck()) << "game " << driver.records().size() + 1 << " ran past " << SoakDriver::MaxSteps
+                                 << " logic steps";
     const std::vector<GameRecord>& records = driver.records();
     ASSERT_EQ(int(records.size()), games) << "the loop ended before the last game";
     const long long boss = bossTime(TempDir::read("stage1script.txt"));
-    int endings = 0, bosses = 0, twoPlayer = 0, options = 0;
+    int endings = 0, bosses = 0, twoPlayer = 0, options = 0, joysticks = 0;
     uint64_t steps = 0;
     for (const GameRecord& r : records) {
         endings += r.ending;
         bosses += r.stageTime >= boss;
         twoPlayer += r.plan.twoPlayers;
         options += r.plan.visitOptions;
+        joysticks += r.plan.play == Play::Random && r.plan.joysticks;
         steps += r.steps;
     }
-    std::printf("%d games (%d two-player, %d by way of the options): %d reached the boss, %d the ending; "
-                "%llu logic steps\n",
-                games, twoPlayer, options, bosses, endings, (unsigned long long)steps);
+    std::printf(
+        "%d games (%d two-player, %d by way of the options, %d played with joysticks, %d pauses): %d "
+        "reached the boss, %d the ending; %llu logic steps\n",
+        games, twoPlayer, options, joysticks, driver.pauses(), bosses, endings, (unsigned long long)steps);
     std::printf("time: %.0f s of the clock, %.0f s of processor\n", wall, cpu);
     if (games >= 10) {
         const long at10 = records[9].rssKiB, atEnd = records.back().rssKiB;
@@ -260,8 +301,8 @@ TEST(Soak, HundredGamesFromTheTitleToTheirEndAndBack) {
             n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
         }
         const double slope = n > 1 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0;
-        std::printf("resident memory from game 10 on: %.1f..%.1f MiB, trend %+.1f KiB per game\n",
-                    double(low) / 1024, double(high) / 1024, slope);
+        std::printf("resident memory from game 10 on: %.1f..%.1f MiB, trend %+.1f KiB per game\n", double(low) / 1024,
+                    double(high) / 1024, slope);
         // Every tenth game sweeps with two players; some of them win.
         EXPECT_GT(endings, 0) << "no game reached the ending";
     }
