@@ -2,7 +2,10 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "platform/message.h"
+#include "platform/window.h"
 #include "shell/GameState.h"
 
 uint8_t keyState[256];
@@ -16,6 +19,14 @@ std::unique_ptr<platform::Joystick> joystickDevices[2];
 
 // The input layer exists once openInput has run, whatever it found.
 int inputOpened = 0;
+
+const InputSample* heldSample = nullptr;
+
+// Joysticks come and go while the game runs: the platform's change count
+// as last acted on, and the devices attached then (in a slot or not), so
+// that only a device plugged in since takes a free slot.
+uint64_t joystickChangesSeen = 0;
+std::vector<uint32_t> joysticksSeen;
 
 using namespace platform;
 
@@ -32,9 +43,62 @@ int playerIndex(int player) {
     return p == 1 || p == 2 ? p - 1 : -1;
 }
 
+std::vector<uint32_t> attachedJoysticks() {
+    std::vector<uint32_t> ids;
+    const int attached = platform::joystickCount();
+    for (int i = 0; i < attached; ++i) ids.push_back(platform::joystickId(i));
+    return ids;
+}
+
+// Opens the attached joystick at index for a slot; null when it fails.
+std::unique_ptr<platform::Joystick> openForPlayer(int index) {
+    auto j = platform::openJoystick(index);
+    if (!j || !j->setRange(-1000, 1000) || !j->setDeadZone(500) || !j->acquire()) return nullptr;
+    return j;
+}
+
+void fillSlot(int slot, std::unique_ptr<platform::Joystick> j) {
+    joystickDevices[slot] = std::move(j);
+    game.joystick[slot] = joystickDevices[slot].get();
+    joyState[slot] = platform::JoyState{};
+    ++game.joystickCount;
+}
+
+// An unplugged joystick frees its player's slot, and what it held is let go
+// at once: nothing of it stays in the state the next query reads.
+void freeSlot(int slot) {
+    joystickDevices[slot].reset();
+    game.joystick[slot] = nullptr;
+    joyState[slot] = platform::JoyState{};
+    --game.joystickCount;
+}
+
+void followJoystickChanges() {
+    // Closed input has no devices to follow (nor, perhaps, a platform).
+    if (!game.directInput) return;
+    const uint64_t changes = platform::joystickChanges();
+    if (changes == joystickChangesSeen) return;
+    joystickChangesSeen = changes;
+    for (int slot = 0; slot < 2; ++slot)
+        if (joystickDevices[slot] && !joystickDevices[slot]->attached()) freeSlot(slot);
+    const std::vector<uint32_t> now = attachedJoysticks();
+    for (size_t i = 0; i < now.size(); ++i) {
+        bool seen = false;
+        for (uint32_t id : joysticksSeen) seen = seen || id == now[i];
+        if (seen) continue;
+        // A new device: player 1's slot first, then player 2's.
+        const int slot = !joystickDevices[0] ? 0 : !joystickDevices[1] ? 1 : -1;
+        if (slot < 0) continue;
+        if (auto j = openForPlayer(int(i))) fillSlot(slot, std::move(j));
+        else platform::printMessage("a joystick was plugged in but cannot be opened; it is not used");
+    }
+    joysticksSeen = now;
+}
+
 void refresh(int index) {
     if (keyboardDevice) keyboardDevice->getState(keyState);
     else std::memset(keyState, 0, sizeof keyState);
+    followJoystickChanges();
     if (platform::Joystick* j = game.joystick[index]) {
         j->poll();
         j->getState(joyState[index]);
@@ -61,13 +125,13 @@ int openInput() {
     } else {
         keyboardDevice.reset();
     }
-    const int attached = platform::joystickCount();
-    for (int i = 0; i < attached && game.joystickCount < 2; ++i) {
-        auto j = platform::openJoystick(i);
-        if (!j || !j->setRange(-1000, 1000) || !j->setDeadZone(500) || !j->acquire()) break;
-        joystickDevices[game.joystickCount] = std::move(j);
-        game.joystick[game.joystickCount] = joystickDevices[game.joystickCount].get();
-        ++game.joystickCount;
+    // The devices attached now count as seen; later ones are plugged in.
+    joystickChangesSeen = platform::joystickChanges();
+    joysticksSeen = attachedJoysticks();
+    for (int i = 0; i < int(joysticksSeen.size()) && game.joystickCount < 2; ++i) {
+        auto j = openForPlayer(i);
+        if (!j) break;
+        fillSlot(game.joystickCount, std::move(j));
     }
     return 0;
 }
@@ -85,11 +149,14 @@ void closeInput() {
     // finds is player 1's.
     game.joystickCount = 0;
     game.directInput = nullptr;
+    joysticksSeen.clear();
 }
 
 void resetInput() {
     closeInput();
     inputOpened = 0;
+    heldSample = nullptr;
+    joystickChangesSeen = 0;
     std::memset(keyState, 0, sizeof keyState);
     for (auto& j : joyState) j = platform::JoyState{};
     std::memset(keyMap, 0, sizeof keyMap);
@@ -104,6 +171,7 @@ void reacquireInput() {
 int inputButton(int control, int player) {
     const int p = playerIndex(player);
     if (p < 0) return 0;
+    if (heldSample) return control >= 0 && control <= 14 ? (heldSample->buttons[p] >> control) & 1 : 0;
     refresh(p);
     const platform::JoyState& js = joyState[p];
     const bool joy = game.joystick[p] != nullptr;
@@ -125,6 +193,7 @@ uint16_t inputBits(int player, uint16_t mask) {
     if (mask == 0) return 0;
     const int p = playerIndex(player);
     if (p < 0) return 0;
+    if (heldSample) return heldSample->bits[p] & mask;
     refresh(p);
     const platform::JoyState& js = joyState[p];
     const bool joy = game.joystick[p] != nullptr;
@@ -137,3 +206,19 @@ uint16_t inputBits(int player, uint16_t mask) {
         if (keyDown(p, 3 + n) || joyButton(p, n)) bits |= uint16_t(0x0008 << n);
     return bits & mask;
 }
+
+InputSample sampleInput() {
+    InputSample s;
+    for (int player = 1; player <= 2; ++player) {
+        const int p = player - 1;
+        s.bits[p] = inputBits(player, 0xFFFF);
+        for (int control = 0; control <= 14; ++control)
+            if (inputButton(control, player)) s.buttons[p] |= uint16_t(1u << control);
+    }
+    s.escape = platform::asyncKeyDown(platform::VirtualKey::Escape);
+    return s;
+}
+
+void holdInput(const InputSample* sample) { heldSample = sample; }
+
+bool inputEscapeKey() { return heldSample ? heldSample->escape : platform::asyncKeyDown(platform::VirtualKey::Escape); }

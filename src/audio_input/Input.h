@@ -23,3 +23,20 @@ void reacquireInput();
 int inputButton(int control, int player);
 // The controls of player that are down, limited to mask.
 uint16_t inputBits(int player, uint16_t mask);
+
+// Every control of both players as the game can ask for them at one moment:
+// what a replay records for each logic step.
+struct InputSample {
+    uint16_t bits[2] = {0, 0};     // inputBits(player, 0xFFFF)
+    uint16_t buttons[2] = {0, 0};  // bit c: inputButton(c, player), c = 0..14
+    bool escape = false;           // the Escape key, as the ending reads it
+    bool operator==(const InputSample&) const = default;
+};
+// Reads the devices once for each player.
+InputSample sampleInput();
+// While sample is not null, inputButton, inputBits and inputEscapeKey answer
+// from it and read no device: a logic step then sees one moment's input,
+// the one a replay holds.
+void holdInput(const InputSample* sample);
+// The Escape key: down now, or in the held sample.
+bool inputEscapeKey();

@@ -25,7 +25,7 @@ enum : int32_t {
     BannerCountFadeOut = 5,
 };
 
-class PlayerProfile;
+struct PlayerProfile;
 
 class Banner : public GameObject {
 public:

@@ -4,6 +4,7 @@
 
 
 #include "config_tool/HardwareConfig.h"
+#include "settings/Version.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void printHelp(std::ostream& out) {
            "       rigset --print               show the current choices\n"
            "       rigset --set CHOICE...       change choices and write the file\n"
            "       rigset --help                show this text\n"
+           "       rigset --version             show the program's name and version\n"
            "\n"
            "Rigset edits the settings file that varnak reads: rigset.cfg beside the\n"
            "game's content (the current folder when it holds the content, else game/\n"
@@ -122,6 +124,10 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     const std::string& option = args.front();
     if (option == "--help" || option == "-h") {
         printHelp(out);
+        return ExitOk;
+    }
+    if (option == "--version" && args.size() == 1) {
+        out << "Rigset " VARNAK_VERSION "\n";
         return ExitOk;
     }
     if (option == "--print" && args.size() == 1) {

@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "config_tool/CommandLine.h"
+#include "settings/Version.h"
 
 namespace {
 
 constexpr int ResponseDefault = 1;
-constexpr const char* IconName = "input-gaming";
+// Rigset's own icon once it is installed; the theme's game-controller icon
+// when run from the build folder.
+const char* iconName() {
+    return gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), "rigset") ? "rigset" : "input-gaming";
+}
 
 struct WidgetDestroyer {
     void operator()(GtkWidget* w) const { gtk_widget_destroy(w); }
@@ -77,7 +82,7 @@ void showMessage(GtkWindow* parent, GtkMessageType type, const char* title, cons
 }
 
 void showAbout(GtkMenuItem*, gpointer window) {
-    showMessage(GTK_WINDOW(window), GTK_MESSAGE_INFO, "About Rigset", "Rigset", "Version 1.0");
+    showMessage(GTK_WINDOW(window), GTK_MESSAGE_INFO, "About Rigset", "Rigset", "Version " VARNAK_VERSION);
 }
 
 class ConfigDialog {
@@ -101,7 +106,7 @@ ConfigDialog::ConfigDialog() : window_(gtk_dialog_new()) {
     gtk_window_set_title(window, "Hardware Configuration");
     gtk_window_set_resizable(window, FALSE);
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
-    gtk_window_set_icon_name(window, IconName);
+    gtk_window_set_icon_name(window, iconName());
     gtk_window_set_titlebar(window, titleBar());
 
     GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 10);
@@ -208,7 +213,7 @@ DialogChoices ConfigDialog::read() const {
 }  // namespace
 
 int runConfigDialog(HardwareConfig& config) {
-    gtk_window_set_default_icon_name(IconName);
+    gtk_window_set_default_icon_name(iconName());
     ConfigDialog view;
     view.show(config.choices());
     if (!config.readProblem().empty())

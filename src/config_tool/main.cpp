@@ -53,6 +53,8 @@ int openDialog(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc <= 1) return openDialog(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.front() == "--help" || args.front() == "-h") return runCommandLine(args, std::cout, std::cerr);
+    // Neither needs the settings file, so neither looks for it.
+    if (args.front() == "--help" || args.front() == "-h" || args.front() == "--version")
+        return runCommandLine(args, std::cout, std::cerr);
     return runCommandLine(args, std::cout, std::cerr, settingsFile());
 }

@@ -29,9 +29,16 @@ public:
     virtual void showCursor(bool show) = 0;
     virtual int joystickCount() = 0;
     virtual std::unique_ptr<Joystick> openJoystick(int index) = 0;
+    virtual uint32_t joystickId(int index) = 0;
+    // Counts the joysticks plugged in and unplugged (platform::joystickChanges).
+    virtual uint64_t joystickChanges() = 0;
 
     // The keyboard as the backend sees it, in scan codes.
     uint8_t keys[256] = {};
+    // F12 was pressed since the last flip: the display saves the frame it
+    // shows next. A flag apart from keys, so that a tap between two frames
+    // counts and a held key counts once.
+    bool screenshotPressed = false;
 };
 
 Backend& backend();

@@ -2,6 +2,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/screenshot.h"
 
 namespace platform {
 
@@ -28,6 +29,12 @@ int Display::flip() {
     for (int i = 0; i + 1 < chainLength_; ++i) chain_[i]->swapMemory(*chain_[i + 1]);
     ++flips_;
     backend().present(*chain_[0], flips_);
+    // The picture is the frame just shown, whatever scene or fade drew it;
+    // the game's state and clock take no part in it.
+    if (backend().screenshotPressed) {
+        backend().screenshotPressed = false;
+        saveScreenshot(*chain_[0]);
+    }
     return 0;
 }
 

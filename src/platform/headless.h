@@ -23,8 +23,9 @@ void setTime(uint32_t ms);
 void advanceTime(uint32_t ms);
 uint32_t currentTime();
 
-// Held keys by scan code, and joysticks. attachJoystick adds one to the
-// enumeration (at most 4 exist); their states are set per index.
+// Held keys by scan code, and joysticks (at most 4), their states set per
+// index. A smaller count unplugs the last ones; a larger one plugs in new
+// devices.
 void setKey(uint8_t scanCode, bool down);
 void releaseAllKeys();
 void setJoystickCount(int count);
@@ -51,11 +52,3 @@ void reset();
 void presentToSinks(const Surface& visible, uint64_t index);
 
 }  // namespace platform::headless
-
-namespace platform {
-
-// Writes a surface as a 24-bit PNG file; false (with the reason in error)
-// when the file cannot be written.
-bool writePng(const std::string& path, const Surface& surface, std::string& error);
-
-}  // namespace platform

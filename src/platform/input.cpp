@@ -32,5 +32,7 @@ private:
 std::unique_ptr<Keyboard> openKeyboard() { return std::make_unique<BackendKeyboard>(); }
 int joystickCount() { return backend().joystickCount(); }
 std::unique_ptr<Joystick> openJoystick(int index) { return backend().openJoystick(index); }
+uint32_t joystickId(int index) { return backend().joystickId(index); }
+uint64_t joystickChanges() { return backend().joystickChanges(); }
 
 }  // namespace platform

@@ -38,6 +38,9 @@ public:
     virtual void unacquire() = 0;
     virtual bool poll() = 0;
     virtual bool getState(JoyState& state) = 0;
+    // False once the device has been unplugged; it then reads as centred
+    // with no button down.
+    virtual bool attached() = 0;
 };
 
 // Null when there is no keyboard device.
@@ -46,5 +49,13 @@ std::unique_ptr<Keyboard> openKeyboard();
 int joystickCount();
 // Opens the n-th attached joystick (0-based), or null.
 std::unique_ptr<Joystick> openJoystick(int index);
+// A number that names the n-th attached joystick for as long as it stays
+// plugged in, and no other device ever; 0 when there is none at index.
+// Indices move when a device goes; these numbers do not.
+uint32_t joystickId(int index);
+// Moves on whenever a joystick is plugged in or unplugged (as of the last
+// pump of device events), so a caller can tell cheaply that it must look
+// at the joysticks again.
+uint64_t joystickChanges();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -13,6 +14,9 @@
 #ifndef VARNAK_INSTALLED_DATA_DIR
 #define VARNAK_INSTALLED_DATA_DIR "/usr/local/share/varnak"
 #endif
+#ifndef VARNAK_DATA_FROM_PROGRAM
+#define VARNAK_DATA_FROM_PROGRAM "../share/varnak"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -20,32 +24,79 @@ namespace {
 
 std::string join(const std::string& folder, const std::string& name) { return (fs::path(folder) / name).string(); }
 
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0] == '/')
+        return user->pw_dir;
+    return "";
+}
+
 // An XDG base folder: the variable when it holds an absolute path (the
 // standard says to ignore relative ones), else HOME plus the fallback.
 std::string baseFolder(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
     if (value && value[0] == '/') return value;
-    const char* home = std::getenv("HOME");
-    std::string homeFolder = home && home[0] == '/' ? home : "";
-    if (homeFolder.empty())
-        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0] == '/')
-            homeFolder = user->pw_dir;
-    return homeFolder.empty() ? "" : join(homeFolder, fallback);
+    const std::string home = homeFolder();
+    return home.empty() ? "" : join(home, fallback);
+}
+
+// The user's pictures folder as the XDG user folders name it: the variable
+// first (it is how a session or a test says so), then user-dirs.dirs.
+std::string picturesHome(const std::string& configHome, const std::string& home) {
+    const char* value = std::getenv("XDG_PICTURES_DIR");
+    if (value && value[0] == '/') return value;
+    if (configHome.empty()) return "";
+    std::FILE* f = std::fopen(join(configHome, "user-dirs.dirs").c_str(), "r");
+    if (!f) return "";
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    // The file is a few lines; more than 64 KiB of it is not read.
+    while (text.size() < 65536 && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    return userDirsEntry(text, "XDG_PICTURES_DIR", home);
+}
+
+std::string normalFolder(const std::string& folder) {
+    std::string normal = fs::path(folder).lexically_normal().string();
+    if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
+}
+
+std::vector<std::string> decideScreenshotFolders(const FolderFacts& facts) {
+    const std::string candidates[] = {
+        facts.picturesHome.empty() ? "" : join(facts.picturesHome, "Varnak"),
+        facts.home.empty() ? "" : join(join(facts.home, "Pictures"), "Varnak"),
+        facts.stateHome.empty() ? "" : join(join(facts.stateHome, "varnak"), "screenshots"),
+    };
+    std::vector<std::string> folders;
+    for (const std::string& folder : candidates) {
+        if (folder.empty()) continue;
+        const std::string normal = normalFolder(folder);
+        bool seen = false;
+        for (const std::string& f : folders) seen = seen || f == normal;
+        if (!seen) folders.push_back(normal);
+    }
+    return folders;
 }
 
 }  // namespace
 
 GameFolders decideGameFolders(const FolderFacts& facts) {
     GameFolders where;
+    where.screenshotFolders = decideScreenshotFolders(facts);
     const std::string candidates[] = {
         facts.currentFolder,
         facts.programFolder.empty() ? "" : join(facts.programFolder, "game"),
+        facts.programFolder.empty() || facts.installedFromProgram.empty()
+            ? ""
+            : join(facts.programFolder, facts.installedFromProgram),
         facts.installedFolder,
     };
     for (const std::string& folder : candidates) {
         if (folder.empty()) continue;
-        std::string normal = fs::path(folder).lexically_normal().string();
-        if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+        const std::string normal = normalFolder(folder);
         bool seen = false;
         for (const std::string& t : where.tried) seen = seen || t == normal;
         if (seen) continue;
@@ -77,11 +128,42 @@ FolderFacts machineFacts() {
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) facts.programFolder = program.parent_path().string();
     facts.installedFolder = VARNAK_INSTALLED_DATA_DIR;
+    facts.installedFromProgram = VARNAK_DATA_FROM_PROGRAM;
     facts.configHome = baseFolder("XDG_CONFIG_HOME", ".config");
     facts.stateHome = baseFolder("XDG_STATE_HOME", ".local/state");
+    facts.home = homeFolder();
+    facts.picturesHome = picturesHome(facts.configHome, facts.home);
     facts.holdsContent = folderHoldsContent;
     facts.writable = [](const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; };
     return facts;
+}
+
+std::string userDirsEntry(const std::string& text, const std::string& variable, const std::string& home) {
+    // The file's own rules: one VARIABLE="VALUE" per line, the value an
+    // absolute path or one starting with $HOME, '#' lines comments. The
+    // last line for the variable wins, as when a shell sources the file.
+    std::string found;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        line.erase(0, first);
+        if (line.compare(0, variable.size() + 2, variable + "=\"") != 0) continue;
+        const size_t close = line.find('"', variable.size() + 2);
+        if (close == std::string::npos) continue;
+        std::string value = line.substr(variable.size() + 2, close - variable.size() - 2);
+        if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/')) {
+            if (home.empty()) continue;
+            value = home + value.substr(5);
+        }
+        if (value.empty() || value[0] != '/') continue;
+        found = normalFolder(value) == normalFolder(home) ? "" : normalFolder(value);
+    }
+    return found;
 }
 
 GameFolders findGameFolders() { return decideGameFolders(machineFacts()); }

@@ -13,8 +13,16 @@ struct FolderFacts {
     std::string currentFolder;
     std::string programFolder;    // folder of the running program; "" when unknown
     std::string installedFolder;  // data folder of an installed game
+    // The same folder relative to the installed program's folder
+    // ("../share/varnak"), so that a tree installed under DESTDIR or moved
+    // whole still finds its content; "" when unknown.
+    std::string installedFromProgram;
     std::string configHome;       // $XDG_CONFIG_HOME or ~/.config; "" when unknown
     std::string stateHome;        // $XDG_STATE_HOME or ~/.local/state; "" when unknown
+    std::string home;             // the user's home folder; "" when unknown
+    // $XDG_PICTURES_DIR, else the pictures entry of configHome/user-dirs.dirs;
+    // "" when neither names one.
+    std::string picturesHome;
     std::function<bool(const std::string&)> holdsContent;
     std::function<bool(const std::string&)> writable;
 };
@@ -24,15 +32,23 @@ struct GameFolders {
     std::string contentFolder;       // "" when none of them holds it
     std::string settingsFile;        // "" as well then
     std::string logFile;
+    // Where screenshots go, best first: picturesHome/Varnak, ~/Pictures/Varnak,
+    // stateHome/varnak/screenshots (those that are known, each once).
+    std::vector<std::string> screenshotFolders;
 };
 
 // The content folder is the current folder when it holds the content, else
-// game/ beside the program, else the installed data folder. Settings and
+// game/ beside the program, else the installed data folder (first as seen
+// from the program, then at its configured place). Settings and
 // log go beside the content when that folder is writable, else to
 // configHome/varnak/rigset.cfg and stateHome/varnak/log.txt.
 GameFolders decideGameFolders(const FolderFacts& facts);
 
 FolderFacts machineFacts();
+// The folder that a user-dirs.dirs text (lines such as
+// XDG_PICTURES_DIR="$HOME/Pictures") gives for variable; "" when it names
+// none, or names the home folder itself (which turns the entry off).
+std::string userDirsEntry(const std::string& text, const std::string& variable, const std::string& home);
 // decideGameFolders over machineFacts().
 GameFolders findGameFolders();
 

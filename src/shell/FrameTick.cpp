@@ -15,10 +15,12 @@
 
 uint64_t logicStepCount = 0;
 void (*raiseDebugBanner)() = nullptr;
+StepReplay* stepReplay = nullptr;
 
 void resetFrameTick() {
     logicStepCount = 0;
     raiseDebugBanner = nullptr;
+    stepReplay = nullptr;
     if (game.scriptFile) std::fclose(game.scriptFile);
     game.scriptFile = nullptr;
 }
@@ -35,6 +37,7 @@ void stageKeys() {
     if (platform::asyncKeyDown(platform::VirtualKey::F5) && game.debugBannerShown == 0) {
         debugGameOver();
         game.debugBannerShown = 1;
+        if (stepReplay) stepReplay->debugBannerRaised();
     }
     int down;
     if (!game.paused) {
@@ -73,6 +76,40 @@ void drawOneFrame() {
     if (game.direct3DMode && game.d3dxContext) game.d3dxContext->endScene();
     presentFrame();
     ++game.drawFrame;
+    if (stepReplay) stepReplay->frameDrawn();
+}
+
+// A logic step: the scene's step unless paused.
+void logicStep() {
+    ++logicStepCount;
+    if (stepReplay) {
+        bool paused = game.paused != 0;
+        stepReplay->beginStep(paused);
+        game.paused = paused ? 1 : 0;
+    }
+    if (!game.paused) {
+        if (game.scene != Scene::Loading)
+            if (SceneHandler handler = sceneHandler(game.scene)) handler(0);
+        ++game.sceneFrame;
+        if (game.flashFrames > 0) --game.flashFrames;
+    }
+    if (stepReplay) stepReplay->endStep();
+}
+
+// A played replay's tick: its steps at the timer's pace, and after each the
+// frames and the F5 banner that followed it when it was recorded.
+void replayTick() {
+    stepReplay->viewerKeys();
+    if (!frameTimer.logicDue() || !stepReplay->stepReady()) return;
+    logicStep();
+    const int draws = stepReplay->drawsAfterStep(), banner = stepReplay->bannerBefore();
+    for (int i = 0; i <= draws; ++i) {
+        if (i == banner) {
+            debugGameOver();
+            game.debugBannerShown = 1;
+        }
+        if (i < draws) drawOneFrame();
+    }
 }
 
 }  // namespace
@@ -82,16 +119,12 @@ void frameTick() {
     if (platform::asyncKeyDown(platform::VirtualKey::F1)) frameTimer.setDrawRate(60);
     if (platform::asyncKeyDown(platform::VirtualKey::F2)) frameTimer.setDrawRate(30);
     if (platform::asyncKeyDown(platform::VirtualKey::F3)) frameTimer.setDrawRate(15);
+    if (stepReplay && stepReplay->playing()) {
+        replayTick();
+        return;
+    }
     if (game.scene == Scene::Stage) stageKeys();
 
-    if (frameTimer.logicDue()) {
-        ++logicStepCount;
-        if (!game.paused) {
-            if (game.scene != Scene::Loading)
-                if (SceneHandler handler = sceneHandler(game.scene)) handler(0);
-            ++game.sceneFrame;
-            if (game.flashFrames > 0) --game.flashFrames;
-        }
-    }
+    if (frameTimer.logicDue()) logicStep();
     if (frameTimer.drawDue() && game.sceneFrame > 0) drawOneFrame();
 }

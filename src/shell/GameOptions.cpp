@@ -30,14 +30,27 @@ const char* gameUsage() {
            "  --steps N             end a headless run after N logic steps\n"
            "  --keys FILE           held controls: lines \"STEP NAME...\" hold the named\n"
            "                        keys from logic step STEP on (names: Up Down Left\n"
-           "                        Right Enter Space Escape F1..F10 A..Z 0..9, and\n"
+           "                        Right Enter Space Escape F1..F12 A..Z 0..9, and\n"
            "                        joy1:up joy1:b9 ... for joysticks 1 and 2)\n"
            "  --capture DIR         write presented frames as DIR/frame-NNNNNN.png (DIR\n"
            "                        and its parents are created when missing)\n"
            "  --capture-every K     only every K-th presented frame (default 1)\n"
            "  --trace FILE          one JSON line per logic step (scene, counters)\n"
            "  --trace-objects       with --trace: every game object in each line\n"
-           "  --help                this text\n";
+           "  --record FILE         write a replay of the game played (in a window or\n"
+           "                        headless): every logic step's input and a digest of\n"
+           "                        the game state every 60 steps; written when the game\n"
+           "                        ends (F10, the menu's quit, closing the window, the\n"
+           "                        end of --steps)\n"
+           "  --replay FILE         play a replay back: in a window at normal speed\n"
+           "                        (Escape holds it, F10 quits), headless as fast as it\n"
+           "                        goes, to its end; refused (status 2) when it was\n"
+           "                        made with other content or settings, or is damaged\n"
+           "  --verify              with --replay: compare every stored digest; status 0\n"
+           "                        and \"replay verified: N steps\", or status 1 and the\n"
+           "                        first step whose digest differs, with what differs\n"
+           "  --help                this text\n"
+           "  --version             the program's name and version\n";
 }
 
 bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error) {
@@ -53,6 +66,7 @@ bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
         };
         const char* v = nullptr;
         if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) o.help = true;
+        else if (!std::strcmp(a, "--version")) o.version = true;
         else if (!std::strcmp(a, "--headless")) o.headless = true;
         else if (!std::strcmp(a, "--window")) o.fullscreen = false;
         else if (!std::strcmp(a, "--fullscreen")) o.fullscreen = true;
@@ -87,6 +101,14 @@ bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
             o.traceFile = v;
         } else if (!std::strcmp(a, "--trace-objects")) {
             o.traceObjects = true;
+        } else if (!std::strcmp(a, "--record")) {
+            if (!value(v)) return false;
+            o.recordFile = v;
+        } else if (!std::strcmp(a, "--replay")) {
+            if (!value(v)) return false;
+            o.replayFile = v;
+        } else if (!std::strcmp(a, "--verify")) {
+            o.verify = true;
         } else {
             error = std::string("unknown option ") + a;
             return false;
@@ -94,6 +116,18 @@ bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
     }
     if (!o.headless && (o.steps >= 0 || !o.keysFile.empty())) {
         error = "--steps and --keys need --headless";
+        return false;
+    }
+    if (!o.recordFile.empty() && !o.replayFile.empty()) {
+        error = "--record and --replay cannot be used together";
+        return false;
+    }
+    if (!o.replayFile.empty() && !o.keysFile.empty()) {
+        error = "--replay brings its own input: no --keys";
+        return false;
+    }
+    if (o.verify && o.replayFile.empty()) {
+        error = "--verify needs --replay";
         return false;
     }
     if (o.traceObjects && o.traceFile.empty()) {

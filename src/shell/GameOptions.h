@@ -14,7 +14,11 @@ struct GameOptions {
     long captureEvery = 1;
     std::string traceFile;    // one JSON line per logic step
     bool traceObjects = false;  // every object in each trace line
+    std::string recordFile;     // a replay of the game played
+    std::string replayFile;     // a replay to play back
+    bool verify = false;        // with replayFile: compare its state digests
     bool help = false;
+    bool version = false;
 };
 
 // False with a message in error when the command line is wrong.

@@ -24,11 +24,12 @@ HeadlessGame::HeadlessGame(const HeadlessSetup& setup)
     : settings_(setup.settings ? setup.settings : &ownSettings_), resetGame_(setup.resetGame) {
     if (resetGame_) resetGame();
     platform::PlatformOptions options;
-    options.headless = true;
+    options.headless = !setup.sdlDevices;
+    options.fullscreen = false;
     options.layout = setup.layout;
     std::string why;
     if (!platform::initPlatform(options, why)) {
-        error_ = "the headless platform does not start: " + why;
+        error_ = "the platform does not start: " + why;
         return;
     }
     platformStarted_ = true;
@@ -89,5 +90,7 @@ int HeadlessGame::run(const GameOptions& options) {
         error_ = error;
         return 2;
     }
-    return gameMain(&scripted);
+    const int status = gameMain(&scripted);
+    const int replayStatus = scripted.finishReplay();
+    return status != 0 ? status : replayStatus;
 }

@@ -28,6 +28,10 @@ struct HeadlessSetup {
     // controller defaults.
     bool applySettings = false;
     bool openInput = false;
+    // The SDL backend under its dummy drivers instead of the headless one:
+    // input from real devices (SDL's virtual joysticks) through SDL's code.
+    // Still no window to see; the clock is SDL's.
+    bool sdlDevices = false;
     // False leaves the game state alone (a caller that set it up itself).
     bool resetGame = true;
     // The working directory while the game lives; empty: unchanged.

@@ -134,7 +134,7 @@ void endingScene(int draw) {
         copyPicture(game.backBuffer, game.clearImage);
     }
     copyPicture(game.backBuffer, game.clearImage);
-    if (!draw && platform::asyncKeyDown(platform::VirtualKey::Escape)) {
+    if (!draw && inputEscapeKey()) {
         // The title fades out the picture on the screen.
         copyPicture(game.workSurface, game.primary);
         enterScene(Scene::Title, false);

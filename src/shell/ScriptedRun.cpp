@@ -7,16 +7,18 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <sstream>
+#include <system_error>
 
 #include "objects/GameObject.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/message.h"
 #include "platform/platform.h"
 #include "platform/scancodes.h"
+#include "platform/screenshot.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
@@ -36,7 +38,8 @@ constexpr NamedKey namedKeys[] = {
     {"tab", DikTab},       {"lshift", DikLShift},   {"rshift", DikRShift}, {"lctrl", DikLControl},
     {"lalt", DikLAlt},     {"f1", DikF1},           {"f2", DikF2},         {"f3", DikF3},
     {"f4", DikF4},         {"f5", DikF5},           {"f6", DikF6},         {"f7", DikF7},
-    {"f8", DikF8},         {"f9", DikF9},           {"f10", DikF10},
+    {"f8", DikF8},         {"f9", DikF9},           {"f10", DikF10},       {"f11", DikF11},
+    {"f12", DikF12},
 };
 
 constexpr uint8_t letterCodes[26] = {DikA, DikB, DikC, DikD, DikE, DikF, DikG, DikH, DikI, DikJ, DikK, DikL, DikM,
@@ -239,11 +242,70 @@ bool ScriptedRun::open(const GameOptions& options, std::string& error) {
             }
         });
     }
+    if (!openReplay(error)) return false;
     applyHeld();
     return true;
 }
 
+bool ScriptedRun::openReplay(std::string& error) {
+    if (options_.recordFile.empty() && options_.replayFile.empty()) return true;
+    ReplayHeader here;
+    if (!currentReplayHeader(here, error)) return false;
+    if (!options_.recordFile.empty()) {
+        recorder_ = std::make_unique<ReplayRecorder>(options_.recordFile, here);
+        stepReplay = recorder_.get();
+        return true;
+    }
+    const std::string& name = options_.replayFile;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!platform::readFile(name, bytes, why)) {
+        error = name + ": cannot read the replay (" + why + ")";
+        return false;
+    }
+    ReplayData data;
+    if (!decodeReplay(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), data, why)) {
+        error = name + ": not a usable replay: " + why;
+        return false;
+    }
+    if (const std::string mismatch = replayMismatch(data.header, here); !mismatch.empty()) {
+        error = name + ": " + mismatch;
+        return false;
+    }
+    player_ = std::make_unique<ReplayPlayer>(std::move(data), options_.verify);
+    stepReplay = player_.get();
+    return true;
+}
+
+int ScriptedRun::finishReplay() {
+    if (stepReplay == recorder_.get() || stepReplay == player_.get()) stepReplay = nullptr;
+    if (recorder_) {
+        std::string error;
+        if (recorder_->steps() == 0) return 0;
+        if (!recorder_->finish(error)) {
+            platform::printMessage(error);
+            return 1;
+        }
+        return 0;
+    }
+    if (!player_) return 0;
+    const std::string& name = options_.replayFile;
+    if (!player_->difference().empty()) {
+        platform::printMessage(name + ": the replay differs at " + player_->difference());
+        return options_.verify ? 1 : 0;
+    }
+    if (player_->played() < player_->steps() && options_.verify &&
+        (options_.steps < 0 || logicStepCount < uint64_t(options_.steps))) {
+        platform::printMessage(name + ": the game ended at step " + std::to_string(player_->played()) +
+                               ", the replay goes on to step " + std::to_string(player_->steps()));
+        return 1;
+    }
+    if (options_.verify) std::printf("replay verified: %u steps\n", player_->played());
+    return 0;
+}
+
 ScriptedRun::~ScriptedRun() {
+    if (stepReplay && (stepReplay == recorder_.get() || stepReplay == player_.get())) stepReplay = nullptr;
     if (trace_) std::fclose(trace_);
     platform::headless::setFrameSink(nullptr);
 }
@@ -299,5 +361,6 @@ bool ScriptedRun::afterIteration() {
         if (trace_) writeTrace();
     }
     if (captureFailed_) return false;
+    if (player_ && player_->finished()) return false;
     return options_.steps < 0 || logicStepCount < uint64_t(options_.steps);
 }

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/input.h"
 #include "shell/Entry.h"
 #include "shell/GameOptions.h"
+#include "shell/Replay.h"
 
 // From logic step `step` on, exactly these keys and joystick states are held.
 struct HeldControls {
@@ -37,10 +39,15 @@ public:
     bool afterIteration() override;
     // True when a frame could not be captured (the run ended there).
     bool captureFailed() const { return captureFailed_; }
+    // After the loop: writes the recorded replay, or says how the played
+    // one went. 0, or 1 when the replay could not be written, did not
+    // verify, or the game ended before it.
+    int finishReplay();
 
 private:
     void applyHeld();
     void writeTrace();
+    bool openReplay(std::string& error);
 
     GameOptions options_;
     KeyScript script_;
@@ -49,6 +56,8 @@ private:
     std::FILE* trace_ = nullptr;
     uint32_t iterationStart_ = 0;
     bool captureFailed_ = false;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayPlayer> player_;
 };
 
 // Loop time per iteration of a headless run: one logic step at 60 per second.

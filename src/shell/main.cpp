@@ -8,7 +8,9 @@
 
 #include "platform/message.h"
 #include "platform/platform.h"
+#include "platform/screenshot.h"
 #include "settings/GameFolders.h"
+#include "settings/Version.h"
 #include "shell/Entry.h"
 #include "shell/GameOptions.h"
 #include "shell/ScriptedRun.h"
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
         std::fputs(gameUsage(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs("Varnak " VARNAK_VERSION "\n", stdout);
+        return 0;
+    }
 
     // The game opens its content by relative names ("cg\\title.bmp"), so it
     // runs in its content folder; files named on the command line are
@@ -35,7 +41,8 @@ int main(int argc, char** argv) {
                                listFolders(where.tried));
         return 1;
     }
-    for (std::string* file : {&options.keysFile, &options.captureDir, &options.traceFile})
+    for (std::string* file :
+         {&options.keysFile, &options.captureDir, &options.traceFile, &options.recordFile, &options.replayFile})
         if (!file->empty()) *file = std::filesystem::absolute(*file).string();
     if (::chdir(where.contentFolder.c_str()) != 0) {
         platform::printMessage("cannot enter the content folder " + where.contentFolder + " (" +
@@ -46,6 +53,7 @@ int main(int argc, char** argv) {
     makeFolderFor(where.logFile);
     startupFiles.settings = where.settingsFile;
     startupFiles.log = where.logFile;
+    platform::setScreenshotFolders(where.screenshotFolders);
 
     platform::PlatformOptions po;
     po.headless = options.headless;
@@ -63,5 +71,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int status = gameMain(&run);
-    return status != 0 ? status : run.captureFailed() ? 1 : 0;
+    const int replayStatus = run.finishReplay();
+    return status != 0 ? status : run.captureFailed() ? 1 : replayStatus;
 }

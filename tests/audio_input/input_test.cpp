@@ -175,3 +175,44 @@ TEST_F(SdlJoystickInput, GamePadsUseTheControllerMapping) {
     platform::setVirtualJoystickAxis(gamepad, 0, 32767);  // left stick right
     EXPECT_EQ(inputButton(3, 1), 1);
 }
+
+TEST_F(SdlJoystickInput, OnlyAJoystickPluggedInLaterTakesAFreedSlot) {
+    const int first = attach(), second = attach(), waiting = attach();
+    openInput();
+    ASSERT_EQ(game.joystickCount, 2);
+    platform::detachVirtualJoystick(first);
+    platform::setVirtualJoystickButton(waiting, 0, true);
+    EXPECT_EQ(inputButton(4, 1), 0) << "the third joystick, there before, does not move into player 1's slot";
+    EXPECT_EQ(game.joystickCount, 1);
+    EXPECT_EQ(game.joystick[0], nullptr);
+    platform::setVirtualJoystickButton(second, 1, true);
+    EXPECT_EQ(inputBits(2, 0xFFFF), 0x0020) << "player 2 keeps the second";
+
+    const int late = attach();
+    platform::setVirtualJoystickAxis(late, 0, -32768);
+    EXPECT_EQ(inputButton(2, 1), 1) << "one plugged in now does";
+    EXPECT_EQ(game.joystickCount, 2);
+    EXPECT_EQ(inputButton(2, 2), 0);
+}
+
+TEST_F(KeyboardInput, ScriptedJoysticksComeAndGoWhileTheGameRuns) {
+    EXPECT_EQ(game.joystickCount, 0);
+    platform::JoyState up;
+    up.lY = -1000;
+    platform::headless::setJoystickState(0, up);
+    platform::headless::setJoystickState(1, up);
+    platform::headless::setJoystickCount(2);
+    EXPECT_EQ(inputBits(1, 0xFFFF), 0x0001);
+    EXPECT_EQ(inputBits(2, 0xFFFF), 0x0001);
+    EXPECT_EQ(game.joystickCount, 2);
+
+    platform::headless::setJoystickCount(1);  // the second one unplugged with Up held
+    EXPECT_EQ(inputButton(0, 2), 0);
+    EXPECT_EQ(joyState[1].lY, 0) << "nothing of it stays in the state buffer";
+    EXPECT_EQ(game.joystick[1], nullptr);
+    EXPECT_EQ(inputButton(0, 1), 1);
+
+    platform::headless::setJoystickCount(2);  // a new one at the same place
+    EXPECT_EQ(inputButton(0, 2), 1);
+    EXPECT_EQ(game.joystickCount, 2);
+}

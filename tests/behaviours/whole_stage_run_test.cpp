@@ -1,8 +1,9 @@
 // The generated stage played by the real program with two players' keys:
 // players who hold fire, sweep up and down and drop a bomb every 150 steps
-// get through every wave and both held fights to the boss, score, and lose
-// there; players who also dash every 200 steps (the dash's grace keeps them
-// alive through the boss's volleys) destroy the boss and reach the ending.
+// get through every wave and all three held fights to the boss, score, and
+// lose there; players who also dash every 200 steps (the dash's grace keeps
+// them alive through the boss's volleys) destroy the boss and reach the
+// ending.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "EnginePass.h"
 #include "Rules.h"
 #include "Sheet.h"
+#include "Sprites.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "sprites/SpriteFile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -112,9 +114,9 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
          [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "\n240 1 ", "\n200 77 5\n240 1 "); },
          "stage1script.txt:2: record 2: unknown command 77"},
         {"hold that never releases",
-         [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "3600 999 1", "3600 999 2"); },
+         [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "3060 999 1", "3060 999 2"); },
          "exceeds the 1 Cruisers and Carriers"},
-        {"Cruiser outside a hold", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "3600 999 1\n", ""); },
+        {"Cruiser outside a hold", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "3060 999 1\n", ""); },
          "Cruiser or Carrier outside a hold phase"},
         {"derived frames missing",
          [](const fs::path& d) {
@@ -124,8 +126,8 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
         {"missing stage script", [](const fs::path& d) { fs::remove(d / "stage1script.txt"); },
          "stage1script.txt: missing or unreadable"},
         {"malformed number in the stage script",
-         [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "\n1200 99 140 2 1\n", "\n1200 99 140 2 l\n"); },
-         "stage1script.txt:19: record 19: 'l' is not a number: the game stops reading the script here"},
+         [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "\n960 99 140 2 1\n", "\n960 99 140 2 l\n"); },
+         "stage1script.txt:16: record 16: 'l' is not a number: the game stops reading the script here"},
         {"stage that never ends", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", " 902\n", " 200 320 200\n"); },
          "never ends"},
         {"run crossing the row end",
@@ -187,6 +189,14 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
              TempDir::write(f.string(), b);
          },
          "sound\\5.wav: fmt chunk has 16 bytes"},
+        {"clipping effect",
+         [](const fs::path& d) {
+             const fs::path f = d / "sound/1.wav";
+             std::string b = TempDir::read(f.string());
+             for (size_t at = 46 + 400; at < 46 + 400 + 2 * 12; at += 2) b.replace(at, 2, "\xFF\x7F");
+             TempDir::write(f.string(), b);
+         },
+         "sound\\1.wav: 12 samples at full scale: it clips"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,4 +239,84 @@ TEST_F(ContentFolder, SheetDrawsTheDerivedFramesTheLoaderBuilds) {
     EXPECT_NE(writeContactSheet((out.path() / "stray.spr").string(), sequence.string(), "stray.png", notes)
                   .find("no sprite record opens"),
               std::string::npos);
+}
+
+namespace {
+
+Frame16 squareFrame(int size, int from, int to, uint16_t colour) {
+    Frame16 f;
+    f.width = f.height = size;
+    f.pixels.assign(size_t(size * size), colour);
+    f.opaque.assign(size_t(size * size), 0);
+    for (int y = from; y < to; ++y)
+        for (int x = from; x < to; ++x) f.opaque[size_t(y * size + x)] = 1;
+    return f;
+}
+
+int brightness(uint16_t v) { return (v >> 11) + (v >> 5 & 63) / 2 + (v & 31); }
+
+}  // namespace
+
+// The finish rings a shape with ink, lights the edge facing the sun (the
+// right) and shades the one facing away; a shape cut by the frame edge is
+// closed with ink there.
+TEST(SpriteFinish, OutlinesLightsTheSunSideAndClosesCutEdges) {
+    const uint16_t grey = to565Safe(128, 128, 128), ink = to565Safe(16, 10, 24);
+    const Frame16 f = finished(squareFrame(10, 3, 7, grey));
+    for (int i = 2; i <= 7; ++i) {
+        EXPECT_TRUE(f.isOpaque(2, i) && f.isOpaque(7, i) && f.isOpaque(i, 2) && f.isOpaque(i, 7)) << i;
+        EXPECT_EQ(f.pixel(2, i), ink);
+        EXPECT_EQ(f.pixel(i, 7), ink);
+    }
+    EXPECT_FALSE(f.isOpaque(1, 4));
+    EXPECT_GT(brightness(f.pixel(6, 5)), brightness(grey));  // lit: faces the sun
+    EXPECT_LT(brightness(f.pixel(3, 5)), brightness(grey));  // shaded
+    EXPECT_EQ(f.pixel(4, 5), grey);                          // the body is left alone
+
+    const Frame16 cut = finished(squareFrame(6, 0, 6, grey));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(cut.pixel(0, i), ink) << i;
+        EXPECT_EQ(cut.pixel(5, i), ink) << i;
+    }
+}
+
+// Fire, smoke and the charge aura fade out inside their frames: an opaque
+// pixel on a frame's border would show the fire cut flat.
+TEST_F(ContentFolder, EffectsStayInsideTheirFrames) {
+    struct Case {
+        int sequence, first, last;
+    };
+    const Case cases[] = {{3, 14, 19}, {9, 0, 11}, {10, 0, 11}, {11, 0, 13}, {16, 0, 4}, {13, 11, 15}};
+    for (const Case& c : cases) {
+        char name[32];
+        std::snprintf(name, sizeof name, "s%03d.spr", c.sequence);
+        std::string error;
+        const SpriteSequence seq = loadSprite((*root_ / "sprite" / name).string(), false, error);
+        ASSERT_TRUE(seq) << name << ": " << error;
+        for (int f = c.first; f <= c.last; ++f) {
+            const Frame16 image = expandFrame(seq[f]);
+            int touching = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x)
+                    if ((x == 0 || y == 0 || x == image.width - 1 || y == image.height - 1) && image.isOpaque(x, y))
+                        ++touching;
+            EXPECT_EQ(touching, 0) << name << " frame " << f;
+        }
+    }
+}
+
+// Every enemy, shot and item is measured against the sky, the hills and the
+// trees, and none melts into a layer: the old maroon Fighter sat 15 apart
+// from the sky.
+TEST_F(ContentFolder, EnemiesShotsAndItemsStandOffEveryLayer) {
+    const auto reader = makeFolderReader(root_->string());
+    const std::vector<Contrast> figures = measureContrast(*reader);
+    ASSERT_EQ(figures.size(), 16u);
+    for (const Contrast& c : figures) {
+        ASSERT_EQ(c.layers.size(), 3u) << c.name;
+        for (const Contrast::Layer& layer : c.layers) {
+            EXPECT_GE(layer.ratio, 1.0);
+            EXPECT_GE(layer.deltaE, 20) << c.name << " over the " << layer.name << ": " << contrastLine(c);
+        }
+    }
 }

@@ -199,7 +199,7 @@ TEST(GeneratedStage, IsACompleteLevel) {
     }
 
     // Waves build up: the last third brings more enemies a minute than the
-    // first, and there are rests of 4 s or more without a new enemy.
+    // first.
     auto enemiesIn = [&](int from, int to) {
         int n = 0;
         for (const ScriptRecord& x : r)
@@ -207,11 +207,62 @@ TEST(GeneratedStage, IsACompleteLevel) {
         return n;
     };
     EXPECT_GT(enemiesIn(boss * 2 / 3, boss), enemiesIn(0, boss / 3) * 3 / 2);
-    int rests = 0, last = 240;
-    for (const ScriptRecord& x : r)
-        if (x.command >= 1 && x.command <= 98) {
-            if (x.time - last >= 240) ++rests;
-            last = x.time;
+
+    // Breathers of 6 to 10 s before every held fight and the boss, and
+    // nowhere a lull longer than that.
+    const StageFigures figures = stageFigures(r);
+    ASSERT_EQ(figures.fights.size(), 4u);
+    for (const StageFigures::Fight& fight : figures.fights) {
+        EXPECT_GE(fight.rest.length(), 6 * 60) << fight.what << " at " << fight.time;
+        EXPECT_LE(fight.rest.length(), 10 * 60) << fight.what << " at " << fight.time;
+    }
+    EXPECT_LE(figures.longest.length(), 10 * 60) << figures.longest.from;
+    EXPECT_GE(figures.breathers.size(), 6u) << "a breather after each big wave";
+
+    // No class crowds the others out.
+    int total = 0;
+    for (const auto& [what, n] : figures.enemies) total += n;
+    for (const auto& [what, n] : figures.enemies) EXPECT_LE(n * 2, total) << what;
+
+    // Fighters come from ahead (one from behind would chase a ship where
+    // its guns cannot reach); the ambushes from behind are Gunboats.
+    int fromBehind = 0;
+    for (const ScriptRecord& x : r) {
+        if (x.command == 1) {
+            EXPECT_GE(x.arguments[0], 640) << "record " << x.number;
         }
-    EXPECT_GE(rests, 3);
+        if (x.command == 3 && x.arguments[1] > 0) ++fromBehind;
+    }
+    EXPECT_GE(fromBehind, 5);
+}
+
+// What check prints about a stage: its length, its enemies, its rests.
+TEST(StageFigures, LengthEnemiesAndRests) {
+    const std::string script =
+        "1000 music\\stage1.mid\n"
+        "240 1 700 90 -1\n"
+        "250 4 200 3\n"
+        "250 1 700 60 1\n"
+        "260 99 100 2 0\n"
+        "660 98 300\n"
+        "1200 5 160 -1\n"
+        "1200 999 1\n"
+        "1300 2 100 1\n"
+        "2000 100\n"
+        "2000 999 1\n"
+        "2100 1 700 90 -1\n"
+        "2240 900\n"
+        "2480 902\n";
+    const ScriptReading reading = readStageScript(ScriptFileName, script);
+    // The Fighter after the boss counts as an enemy but not in the rests.
+    EXPECT_EQ(joined(describeStage(stageFigures(reading.records))),
+              "stage1script.txt: stage 0:41 of stage clock to the end, held fights not counted\n"
+              "stage1script.txt: 7 enemies: 3 Fighter, 1 Dart, 1 Weaver, 1 Cruiser, 1 Dropper; 1 item carrier\n"
+              "stage1script.txt: enemies arriving a minute, up to the boss: 0:00 6\n"
+              "stage1script.txt: longest rest without a new enemy 11.7 s (0:21-0:33)\n"
+              "stage1script.txt: rests of 6.0 s or more: 6.8 s (0:04-0:11), 9.0 s (0:11-0:20), 11.7 s (0:21-0:33)\n"
+              "stage1script.txt: rest before Cruiser at 0:20 9.0 s, boss at 0:33 11.7 s\n");
+    const std::vector<std::string> none = describeStage(stageFigures({}));
+    ASSERT_GE(none.size(), 1u);
+    EXPECT_EQ(none[0], "stage1script.txt: stage without an end of stage clock to the end, held fights not counted");
 }

@@ -12,6 +12,7 @@
 #include "objects/PlayerShip.h"
 #include "platform/scancodes.h"
 #include "platform/sound.h"
+#include "platform/virtual_joystick.h"
 #include "settings/Settings.h"
 #include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
@@ -88,6 +89,7 @@ protected:
         HeadlessSetup setup;
         setup.display = HeadlessSetup::Display::None;
         setup.openInput = true;
+        setup.sdlDevices = sdlDevices();
         headless_ = std::make_unique<HeadlessGame>(setup);
         ASSERT_TRUE(headless_->ok()) << headless_->error();
         buildDirectionTables();
@@ -139,6 +141,8 @@ protected:
         return ship->state;
     }
     int plays(int effect) const { return buffers_[effect].plays; }
+    // The SDL backend (for its joysticks) instead of the headless one.
+    virtual bool sdlDevices() const { return false; }
 
     std::unique_ptr<HeadlessGame> headless_;
     Settings settings_;
@@ -286,6 +290,64 @@ TEST_F(Ships, EachShipReadsItsOwnPlayersControls) {
     updateList(playerList);
     EXPECT_EQ(one->y, 200);
     EXPECT_EQ(two->y, 100 - 5.5f);
+}
+
+// Game pads plugged in and unplugged while ships fly, through SDL's own
+// joystick code (its virtual devices).
+class PluggedShips : public Ships {
+protected:
+    bool sdlDevices() const override { return true; }
+    void TearDown() override {
+        Ships::TearDown();
+        for (int pad : pads_) platform::detachVirtualJoystick(pad);
+    }
+    int plugIn() {
+        const int pad = platform::attachVirtualGamePad();
+        pads_.push_back(pad);
+        return pad;
+    }
+    static void holdUp(int pad, bool down) { platform::setVirtualJoystickButton(pad, 11, down); }  // d-pad up
+    std::vector<int> pads_;
+};
+
+TEST_F(PluggedShips, APadPluggedInSteersTheFirstFreeShipAndUnpluggedLetsGoAtOnce) {
+    game.playerCount = 2;
+    PlayerShip* one = controlled(0, 1);
+    PlayerShip* two = controlled(1, 2);
+    const float upOne = -one->shipClass().straight, upTwo = -two->shipClass().straight;
+    ASSERT_EQ(game.joystickCount, 0);
+
+    const int first = plugIn();
+    ASSERT_GE(first, 0);
+    holdUp(first, true);
+    updateList(playerList);
+    EXPECT_EQ(one->vy, upOne) << "the first pad steers ship 1";
+    EXPECT_EQ(two->vy, 0);
+
+    const int second = plugIn();
+    holdUp(second, true);
+    updateList(playerList);
+    EXPECT_EQ(one->vy, upOne);
+    EXPECT_EQ(two->vy, upTwo) << "ship 1 has a pad: the next steers ship 2";
+    EXPECT_EQ(game.joystickCount, 2);
+
+    // Unplugged with Up held: ship 1 stops in the very next step.
+    const float y = one->y;
+    platform::detachVirtualJoystick(first);
+    updateList(playerList);
+    EXPECT_EQ(one->vy, 0);
+    EXPECT_EQ(one->y, y);
+    EXPECT_EQ(game.joystick[0], nullptr);
+    EXPECT_EQ(two->vy, upTwo) << "ship 2's pad goes on";
+
+    const int again = plugIn();
+    holdUp(again, true);
+    updateList(playerList);
+    EXPECT_EQ(one->vy, upOne) << "plugged in again, the pad takes the freed slot";
+    EXPECT_EQ(two->vy, upTwo);
+    holdUp(second, false);
+    updateList(playerList);
+    EXPECT_EQ(two->vy, 0);
 }
 
 TEST_F(Ships, BankingEasesBackToLevel) {

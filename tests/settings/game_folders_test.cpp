@@ -61,6 +61,24 @@ TEST(GameFolders, AFolderIsTriedOnceAndAnUnknownProgramFolderIsSkipped) {
     EXPECT_EQ(listFolders({"/a", "/b", "/c"}), "/a, /b and /c");
 }
 
+// A tree installed under DESTDIR (or moved whole) finds its own data
+// folder before the configured one; at its configured place the two are
+// one folder, tried once.
+TEST(GameFolders, TheInstalledFolderIsFirstLookedForFromTheProgram) {
+    FolderFacts f = machine({"/tmp/pkg/usr/share/varnak", "/usr/share/varnak"}, {});
+    f.programFolder = "/tmp/pkg/usr/bin";
+    f.installedFromProgram = "../share/varnak";
+    GameFolders where = decideGameFolders(f);
+    EXPECT_EQ(where.contentFolder, "/tmp/pkg/usr/share/varnak");
+    EXPECT_EQ(where.settingsFile, "/home/ann/.config/varnak/rigset.cfg");
+    EXPECT_EQ(where.tried, (std::vector<std::string>{"/home/ann/somewhere", "/tmp/pkg/usr/bin/game",
+                                                     "/tmp/pkg/usr/share/varnak", "/usr/share/varnak"}));
+    f.programFolder = "/usr/bin";
+    where = decideGameFolders(f);
+    EXPECT_EQ(where.contentFolder, "/usr/share/varnak");
+    EXPECT_EQ(where.tried, (std::vector<std::string>{"/home/ann/somewhere", "/usr/bin/game", "/usr/share/varnak"}));
+}
+
 TEST(GameFolders, WithoutAHomeTheFilesStayBesideTheContent) {
     FolderFacts f = machine({"/usr/share/varnak"}, {});
     f.configHome = "";
@@ -79,7 +97,8 @@ TEST(GameFolders, TheMachinesFactsFollowXdgAndThePictureFolder) {
         const char* name;
         std::string value;
         bool set;
-    } saved[] = {{"XDG_CONFIG_HOME", "", false}, {"XDG_STATE_HOME", "", false}, {"HOME", "", false}};
+    } saved[] = {{"XDG_CONFIG_HOME", "", false}, {"XDG_STATE_HOME", "", false}, {"HOME", "", false},
+                 {"XDG_PICTURES_DIR", "", false}};
     for (Saved& s : saved)
         if (const char* v = std::getenv(s.name)) s.value = v, s.set = true;
     ::setenv("HOME", "/home/bo", 1);
@@ -90,8 +109,62 @@ TEST(GameFolders, TheMachinesFactsFollowXdgAndThePictureFolder) {
     EXPECT_EQ(f.stateHome, "/home/bo/.local/state");
     EXPECT_EQ(f.currentFolder, dir.path().string());
     EXPECT_FALSE(f.programFolder.empty());
+    EXPECT_EQ(f.home, "/home/bo");
+
+    // The pictures folder: the variable, else the user folders file.
+    ::setenv("XDG_CONFIG_HOME", (dir.path() / "cfg").c_str(), 1);
+    ::unsetenv("XDG_PICTURES_DIR");
+    EXPECT_EQ(machineFacts().picturesHome, "") << "no user-dirs.dirs";
+    TempDir::write("cfg/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    EXPECT_EQ(machineFacts().picturesHome, "/home/bo/Bilder");
+    ::setenv("XDG_PICTURES_DIR", "/shots", 1);
+    EXPECT_EQ(machineFacts().picturesHome, "/shots");
+    ::setenv("XDG_PICTURES_DIR", "shots", 1);
+    EXPECT_EQ(machineFacts().picturesHome, "/home/bo/Bilder") << "not absolute: ignored";
     for (const Saved& s : saved) {
         if (s.set) ::setenv(s.name, s.value.c_str(), 1);
         else ::unsetenv(s.name);
     }
+}
+
+TEST(GameFolders, ScreenshotsGoToThePicturesFolderThenPicturesInHomeThenTheStateFolder) {
+    struct Case {
+        const char* what;
+        std::string picturesHome, home, stateHome;
+        std::vector<std::string> folders;
+    } cases[] = {
+        {"all known", "/home/ann/Bilder", "/home/ann", "/home/ann/.local/state",
+         {"/home/ann/Bilder/Varnak", "/home/ann/Pictures/Varnak", "/home/ann/.local/state/varnak/screenshots"}},
+        {"the pictures folder is ~/Pictures", "/home/ann/Pictures/", "/home/ann", "/home/ann/.local/state",
+         {"/home/ann/Pictures/Varnak", "/home/ann/.local/state/varnak/screenshots"}},
+        {"no pictures folder named", "", "/home/ann", "/s", {"/home/ann/Pictures/Varnak", "/s/varnak/screenshots"}},
+        {"no home", "", "", "", {}},
+    };
+    for (const Case& c : cases) {
+        FolderFacts f = machine({}, {});
+        f.picturesHome = c.picturesHome;
+        f.home = c.home;
+        f.stateHome = c.stateHome;
+        EXPECT_EQ(decideGameFolders(f).screenshotFolders, c.folders) << c.what;
+    }
+}
+
+TEST(GameFolders, UserDirsGiveThePicturesFolderAsTheirOwnRulesSay) {
+    struct Case {
+        const char* what;
+        std::string text, folder;
+    } cases[] = {
+        {"relative to home", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/ann/Bilder"},
+        {"absolute", "# written by xdg-user-dirs-update\n  XDG_PICTURES_DIR=\"/data/photos\"", "/data/photos"},
+        {"the last line wins", "XDG_PICTURES_DIR=\"/a\"\nXDG_PICTURES_DIR=\"/b\"\n", "/b"},
+        {"home itself turns it off", "XDG_PICTURES_DIR=\"$HOME/\"\n", ""},
+        {"a relative path is not a folder", "XDG_PICTURES_DIR=\"Pictures\"\n", ""},
+        {"another variable", "XDG_PICTURES_DIRS=\"/x\"\nMY_XDG_PICTURES_DIR=\"/y\"\n", ""},
+        {"commented out", "#XDG_PICTURES_DIR=\"/x\"\n", ""},
+        {"unquoted or unclosed", "XDG_PICTURES_DIR=/x\nXDG_PICTURES_DIR=\"/y\n", ""},
+        {"$HOMEWORK is not $HOME", "XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", ""},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(userDirsEntry(c.text, "XDG_PICTURES_DIR", "/home/ann"), c.folder) << c.what;
 }

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "PngReader.h"
 #include "ProgramRun.h"
 #include "TempDir.h"
 #include "audio_input/Input.h"
@@ -26,6 +27,7 @@
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
 #include "platform/headless.h"
+#include "platform/screenshot.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
@@ -468,6 +470,62 @@ TEST_F(StageScene, TheSecondDrawnFrameFadesInAndStartsTheBannerAndTheShips) {
     EXPECT_EQ(count(playerList), ships);
 }
 
+namespace {
+
+// The pictures in folder that are not in `known`, which then holds them all.
+std::vector<std::string> newPictures(const fs::path& folder, std::vector<std::string>& known) {
+    std::vector<std::string> fresh;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string path = entry.path().string();
+        if (std::find(known.begin(), known.end(), path) == known.end()) fresh.push_back(path);
+    }
+    known.insert(known.end(), fresh.begin(), fresh.end());
+    return fresh;
+}
+
+// The number of pixels in which the PNG file differs from the frame; -1 when
+// it cannot be read or has another size.
+long pictureDiffers(const std::string& path, const Frame& frame) {
+    RgbPicture picture;
+    std::string error;
+    if (!readPng(path, picture, error)) return -1;
+    return differingPixels(picture, rgbOf(frame.pixels, frame.width, frame.height, frame.layout));
+}
+
+}  // namespace
+
+TEST_F(StageScene, F12SavesTheFrameJustShownOncePerPressInAFadeAsInTheStage) {
+    const fs::path pictures = dir.path() / "pictures" / "Varnak";
+    platform::setScreenshotFolders({pictures.string()});
+    std::vector<std::string> known;
+    toLoading(1);
+    step();
+    testing::internal::CaptureStderr();
+    // The stage's second drawn frame fades in: many frames in one step.
+    const std::vector<Frame> fade = step({platform::DikF12});
+    ASSERT_GT(fade.size(), 2u);
+    std::vector<std::string> saved = newPictures(pictures, known);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(pictureDiffers(saved[0], fade[0]), 0) << "the first frame shown after the press";
+    EXPECT_GT(pictureDiffers(saved[0], fade.back()), 0);
+
+    step({platform::DikF12});
+    EXPECT_TRUE(newPictures(pictures, known).empty()) << "a held key is one press";
+    for (int s = 0; s < 5; ++s) step();
+    const Frame before = step().back();
+    const std::vector<Frame> shown = step({platform::DikF12});
+    ASSERT_EQ(shown.size(), 1u);
+    saved = newPictures(pictures, known);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(pictureDiffers(saved[0], shown[0]), 0);
+    EXPECT_GT(pictureDiffers(saved[0], before), 0) << "the stage moved on between the two";
+    const std::vector<std::string> said = lines(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(said, (std::vector<std::string>{"varnak: screenshot saved to " + known[0],
+                                              "varnak: screenshot saved to " + known[1]}));
+    platform::setScreenshotFolders({});
+}
+
 TEST_F(StageScene, TheScriptRunsOnTheStageClockFromTheFirstStepToTheEnding) {
     TempDir::write("stage1script.txt", "1 700 100 1\n30 902\n");
     toLoading(1);
@@ -672,6 +730,56 @@ TEST(ScriptedStage, ATraceWithObjectsShowsTheStageItsMotesAndTheBanner) {
     ASSERT_EQ(small.size(), 120u);
     EXPECT_EQ(small.back().find("objects"), std::string::npos);
     EXPECT_EQ(field(small.back(), "rand"), field(trace.back(), "rand"));
+}
+
+TEST(ScriptedStage, F12InEverySceneSavesAPictureAndLeavesTheGameAsItWas) {
+    TempDir dir;
+    fs::copy(VARNAK_GAME_DIR, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The title, its fade into the selection, the selection, the stage's
+    // fade-in, the stage, the paused stage, and with fire held.
+    const std::string keys =
+        "0 Enter\n1\n5 {F}\n6\n40 Enter\n41 {F}\n42\n60 {F}\n61\n80 Enter\n81 {F}\n82\n100 {F}\n101\n"
+        "200 Escape\n203\n210 {F}\n211\n220 Escape\n223\n240 {F} V\n241 V\n";
+    auto with = [&](const std::string& press) {
+        std::string text = keys;
+        for (size_t at; (at = text.find("{F}")) != std::string::npos;) text.replace(at, 3, press);
+        return text;
+    };
+    TempDir::write("plain.keys", with(""));
+    TempDir::write("f12.keys", with("F12"));
+    const std::string home = "HOME=" + dir.path().string() + " XDG_PICTURES_DIR=" + (dir.path() / "shots").string();
+    const RunResult plain =
+        runGame("--headless --steps 250 --keys plain.keys --trace plain.jsonl --record plain.vrp", home, true);
+    const RunResult shots =
+        runGame("--headless --steps 250 --keys f12.keys --trace f12.jsonl --record f12.vrp", home, true);
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    ASSERT_EQ(shots.status, 0) << shots.output;
+    EXPECT_EQ(plain.output, "");
+    EXPECT_EQ(TempDir::read("f12.jsonl"), TempDir::read("plain.jsonl")) << "no step taken, nothing of the game changed";
+    // F12 is no game input: the replay is the plain game's, and it verifies.
+    EXPECT_EQ(TempDir::read("f12.vrp"), TempDir::read("plain.vrp"));
+    const RunResult replayed = runGame("--headless --replay f12.vrp --verify", home);
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_EQ(replayed.output, "replay verified: 250 steps\n");
+
+    // Line n of the trace is the state after step n + 1, the step F12 is
+    // held in from step n on.
+    const std::vector<std::string> trace = lines(TempDir::read("f12.jsonl"));
+    ASSERT_EQ(trace.size(), 250u);
+    std::vector<long long> scenes;
+    for (int step : {5, 60, 100, 210}) scenes.push_back(field(trace[size_t(step)], "scene"));
+    EXPECT_EQ(scenes, (std::vector<long long>{Scene::Title, Scene::SelectOne, Scene::Stage, Scene::Stage}));
+    EXPECT_EQ(field(trace[210], "paused"), 1);
+
+    const std::string prefix = "varnak: screenshot saved to ";
+    const std::string folder = (dir.path() / "shots" / "Varnak").string() + "/";
+    const std::vector<std::string> said = lines(shots.output);
+    ASSERT_EQ(said.size(), 7u) << shots.output;
+    for (const std::string& line : said) {
+        ASSERT_EQ(line.rfind(prefix + folder + "varnak-", 0), 0u) << line;
+        EXPECT_TRUE(fs::exists(line.substr(prefix.size()))) << line;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 7);
 }
 
 TEST(ScriptedStage, TraceObjectsWithoutATraceIsRefused) {

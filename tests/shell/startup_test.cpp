@@ -409,6 +409,8 @@ TEST(StartUp, FindsTheContentBesideTheProgramAndSaysWhereItLookedWhenItIsNot) {
     EXPECT_FALSE(fs::exists("elsewhere/log.txt"));
 
     fs::remove_all("bin/game");
+    // A game installed on this machine would be found at its place.
+    if (fs::exists(VARNAK_INSTALLED_DATA_DIR "/cg")) return;
     const RunResult none = runCommand("cd elsewhere && ../bin/varnak --headless --steps 3");
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(lineCount(none.output), 1u) << none.output;

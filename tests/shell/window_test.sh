@@ -1,20 +1,16 @@
 #!/bin/sh
 # The real window under Xvfb: it opens on a 1280 x 1024 desktop at a whole
 # scale that fits with its frame, centred, and shows frames; Alt+Enter
-# toggles full screen, losing the focus stops the game's steps, F10 quits.
+# toggles full screen, F12 saves the 640 x 480 frame (not the scaled window)
+# as a PNG, losing the focus stops the game's steps, F10 quits.
 # Usage: window_test.sh VARNAK FIXTURE_WRITER WORKDIR
 set -eu
 varnak=$1
 fixtures=$2
 work=$3
 
-for tool in xvfb-run xdotool openbox xlogo xwd xwininfo xprop convert; do
-    command -v $tool >/dev/null && continue
-    echo "$tool missing: scripts/setup installs it"
-    # CI runs scripts/setup first: a missing tool there is a failure.
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-done
+. "$(dirname "$0")/window_tools.sh"
+require_tools xvfb-run xdotool openbox xlogo xwd xwininfo xprop convert
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -22,7 +18,7 @@ cd "$work"
 
 cat > inner.sh <<INNER
 set -eu
-fail() { echo "FAIL: \$*"; kill \$game \$wm 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: \$*"; cat game.err; kill \$game \$wm 2>/dev/null || true; exit 1; }
 lines() { wc -l < trace.jsonl; }
 wait_for() { # condition, what
     i=0
@@ -35,7 +31,7 @@ wait_for() { # condition, what
 openbox >/dev/null 2>&1 &
 wm=\$!
 sleep 0.5
-SDL_AUDIODRIVER=dummy "$varnak" --window --trace trace.jsonl &
+SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$work/pictures" "$varnak" --window --trace trace.jsonl 2>game.err &
 game=\$!
 wid=\$(timeout 20 xdotool search --sync --name '^Varnak\$' | head -1) || fail "no window"
 xdotool windowactivate \$wid 2>/dev/null || true
@@ -62,6 +58,15 @@ convert shot.xwd shot.png
 mean=\$(convert shot.png -format '%[fx:mean]' info:)
 awk "BEGIN { exit !(\$mean > 0.02) }" || fail "the window shows nothing (mean \$mean)"
 echo "the window shows the frame (mean brightness \$mean), screenshot in $work/shot.png"
+
+# F12, held a moment as a player presses it: one picture of the frame itself.
+xdotool keydown F12; sleep 0.2; xdotool keyup F12
+wait_for 'grep -q "screenshot saved" game.err' "F12 saved no picture"
+shot=\$(sed -n 's/^varnak: screenshot saved to //p' game.err)
+case "\$shot" in "$work/pictures/Varnak/varnak-"*.png) ;; *) fail "the picture went to \$shot" ;; esac
+[ "\$(identify -format '%wx%h' "\$shot")" = 640x480 ] || fail "the picture is not 640 x 480: \$(identify "\$shot")"
+[ \$(ls pictures/Varnak | wc -l) -eq 1 ] || fail "one press, more pictures: \$(ls pictures/Varnak)"
+echo "F12 saved \$shot (\$(identify -format '%wx%h' "\$shot"), the window \$(xwininfo -id \$wid | awk '/Width:/ {w=\$NF} /Height:/ {print w "x" \$NF}'))"
 
 size() { xdotool getwindowgeometry \$wid | sed -n 's/.*Geometry: //p'; }
 before=\$(size)

@@ -3,6 +3,7 @@
 #include "EnginePass.h"
 #include "Rules.h"
 #include "ScriptFormat.h"
+#include "SoundFigures.h"
 
 #include "shell/GameState.h"
 #include "sprites/SequenceFile.h"
@@ -11,6 +12,8 @@
 #include "sprites/TokenReader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace content {
@@ -344,6 +347,94 @@ std::vector<std::string> checkScript(ContentReader& reader, std::vector<std::str
     return p;
 }
 
+namespace {
+
+bool isEnemy(int command) { return (command >= 1 && command <= 7) || command == 98; }
+
+std::string clock(int steps) {
+    const int seconds = steps / 60;
+    std::string s = std::to_string(seconds / 60) + ":";
+    if (seconds % 60 < 10) s += "0";
+    return s + std::to_string(seconds % 60);
+}
+
+std::string secondsText(int steps) {
+    const int tenths = (steps * 10 + 30) / 60;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+}
+
+std::string restText(const Rest& r) {
+    return secondsText(r.length()) + " (" + clock(r.from) + "-" + clock(r.to) + ")";
+}
+
+}  // namespace
+
+StageFigures stageFigures(const std::vector<ScriptRecord>& records) {
+    StageFigures f;
+    std::map<int, int> perCommand;
+    int lastEnemy = -1;
+    bool boss = false;
+    for (const ScriptRecord& r : records) {
+        if (r.command == 902 && f.length < 0) f.length = r.time;
+        if (r.command == 99) ++f.items;
+        const bool fight = r.command == 5 || r.command == 7 || r.command == 100;
+        if (fight && !boss) {
+            const Rest rest{lastEnemy < 0 ? 0 : lastEnemy, r.time};
+            f.fights.push_back({r.command == 100 ? "boss" : scriptCommand(r.command)->what, r.time, rest});
+        }
+        if (!isEnemy(r.command) && r.command != 100) continue;
+        if (isEnemy(r.command)) ++perCommand[r.command];
+        if (isEnemy(r.command) && !boss) {
+            const size_t minute = size_t(r.time / 3600);
+            if (f.perMinute.size() <= minute) f.perMinute.resize(minute + 1);
+            ++f.perMinute[minute];
+        }
+        const Rest rest{lastEnemy, r.time};
+        if (!boss && lastEnemy >= 0 && rest.length() > f.longest.length()) f.longest = rest;
+        if (!boss && lastEnemy >= 0 && rest.length() >= BreatherSteps) f.breathers.push_back(rest);
+        if (r.command == 100) boss = true;
+        lastEnemy = r.time;
+    }
+    for (const auto& [command, n] : perCommand) f.enemies.push_back({scriptCommand(command)->what, n});
+    return f;
+}
+
+std::vector<std::string> describeStage(const StageFigures& f) {
+    const std::string file = ScriptFileName;
+    std::vector<std::string> lines;
+    lines.push_back(file + ": stage " + (f.length < 0 ? std::string("without an end") : clock(f.length)) +
+                    " of stage clock to the end, held fights not counted");
+    int total = 0;
+    std::string classes;
+    for (const auto& [what, n] : f.enemies) {
+        total += n;
+        classes += (classes.empty() ? "" : ", ") + std::to_string(n) + " " + what;
+    }
+    lines.push_back(file + ": " + std::to_string(total) + " enemies: " + classes + "; " + std::to_string(f.items) +
+                    (f.items == 1 ? " item carrier" : " item carriers"));
+    std::string minutes;
+    for (size_t m = 0; m < f.perMinute.size(); ++m)
+        minutes += (m ? ", " : "") + clock(int(m) * 3600) + " " + std::to_string(f.perMinute[m]);
+    if (!minutes.empty()) lines.push_back(file + ": enemies arriving a minute, up to the boss: " + minutes);
+    lines.push_back(file + ": longest rest without a new enemy " + restText(f.longest));
+    std::string breathers;
+    for (const Rest& r : f.breathers) breathers += (breathers.empty() ? "" : ", ") + restText(r);
+    lines.push_back(file + ": rests of " + secondsText(BreatherSteps) + " or more: " +
+                    (breathers.empty() ? std::string("none") : breathers));
+    std::string before;
+    for (const StageFigures::Fight& fight : f.fights)
+        before += (before.empty() ? "" : ", ") + fight.what + " at " + clock(fight.time) + " " +
+                  secondsText(fight.rest.length());
+    if (!before.empty()) lines.push_back(file + ": rest before " + before);
+    return lines;
+}
+
+std::vector<std::string> stageReport(ContentReader& reader) {
+    Bytes text;
+    if (!reader.readFile(ScriptFileName, text)) return {};
+    return describeStage(stageFigures(readStageScript(ScriptFileName, text).records));
+}
+
 std::vector<std::string> checkSounds(ContentReader& reader) {
     std::vector<std::string> p;
     for (int n = 0; n < 20; ++n) {
@@ -387,8 +478,36 @@ std::vector<std::string> checkSounds(ContentReader& reader) {
         }
         if (!fmt) p.push_back(name + ": fmt chunk missing");
         if (!data) p.push_back(name + ": data chunk missing");
+        std::vector<int16_t> samples;
+        int rate = 0;
+        std::string why;
+        if (fmt && data && decodeWav16(b, samples, rate, why))
+            if (const int clipped = measureSound(samples, rate).clipped; clipped > 0)
+                p.push_back(name + ": " + std::to_string(clipped) +
+                            " samples at full scale: it clips (leave headroom, many effects play at once)");
     }
     return p;
+}
+
+std::vector<std::string> soundFiguresReport(ContentReader& reader) {
+    std::vector<std::string> lines = {"effect    length   peak    RMS  loudest  centroid  <200Hz"};
+    for (int n = 0; n < 20; ++n) {
+        const std::string name = "sound\\" + std::to_string(n) + ".wav";
+        Bytes b;
+        std::vector<int16_t> samples;
+        int rate = 0;
+        std::string why = "missing";
+        if (!reader.readFile(name, b) || !decodeWav16(b, samples, rate, why)) {
+            lines.push_back(name + ": " + why);
+            continue;
+        }
+        const SoundFigures f = measureSound(samples, rate);
+        char line[160];
+        std::snprintf(line, sizeof line, "%-8d %5.0f ms %6.1f %6.1f %8.1f %7.0f Hz %6.0f %%", n, f.seconds * 1000, f.peakDb,
+                      f.rmsDb, f.loudestDb, f.centroidHz, f.lowShare * 100);
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 std::vector<std::string> checkMidi(ContentReader& reader, const std::string& name) {
@@ -413,6 +532,119 @@ std::vector<std::string> checkMidi(ContentReader& reader, const std::string& nam
         at += 8 + size;
     }
     return {};
+}
+
+namespace {
+
+Rgb rgbOf565(uint16_t v) {
+    const int r = v >> 11 & 31, g = v >> 5 & 63, b = v & 31;
+    return rgb8(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2);
+}
+
+double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+double luminance(Rgb c) { return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b); }
+
+struct Lab {
+    double l, a, b;
+};
+
+Lab labOf(Rgb c) {
+    const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, y = 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                 z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+// Mean colour of a surface's pixels in a row range, key pixels left out.
+bool surfaceMean(platform::Surface& s, int top, int bottom, Rgb& mean) {
+    platform::LockedRect lock;
+    if (s.lock(lock) != platform::SurfaceOk) return false;
+    const bool keyed = s.hasColorKey();
+    const uint16_t key = s.colorKey();
+    double r = 0, g = 0, b = 0;
+    long n = 0;
+    for (int y = top; y < std::min(bottom, s.height()); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            const uint16_t v = lock.row(y)[x];
+            if (keyed && v == key) continue;
+            const Rgb c = rgbOf565(v);
+            r += c.r, g += c.g, b += c.b, ++n;
+        }
+    s.unlock();
+    if (n == 0) return false;
+    mean = {r / double(n), g / double(n), b / double(n)};
+    return true;
+}
+
+}  // namespace
+
+std::vector<Contrast> measureContrast(ContentReader& reader) {
+    const EngineSession session(reader.folder(), engineModes().front());
+    LoadMessages messages;
+    if (!session.ok() || !loadSequenceFile(SequenceFileName, &messages)) return {};
+    struct Band {
+        const char* name;
+        int surface, top, bottom;
+    };
+    // what lies behind a flying sprite: the far layer, the middle layer and
+    // the trees over it (the front layer is drawn over the sprites)
+    const Band bands[] = {{"sky", 0, 0, 180}, {"hills", 0, 180, 340}, {"trees", 1, 0, 480}};
+    std::vector<std::pair<const char*, Rgb>> layers;
+    for (const Band& band : bands) {
+        Rgb mean{};
+        platform::Surface* s = surfaceTable[band.surface].get();
+        if (!s || !surfaceMean(*s, band.top, band.bottom, mean)) return {};
+        layers.push_back({band.name, mean});
+    }
+    std::vector<Contrast> out;
+    for (const int index : {7, 13, 14, 15, 19, 20, 21, 22, 23, 24, 25, 26, 48, 49, 51, 52}) {
+        const SequenceRule* rule = ruleFor(index);
+        const SpriteFrame* seq = sequenceTable[index].get();
+        if (!rule || !seq) continue;
+        // the frames that collide are the ones seen flying; their body is
+        // what lies inside the one-pixel edge (the outline)
+        double r = 0, g = 0, b = 0;
+        long n = 0;
+        for (int f : rule->boxed) {
+            if (f >= seq[0].count) continue;
+            const Frame16 image = expandFrame(seq[f]);
+            auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < image.width && y < image.height && image.isOpaque(x, y); };
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x)
+                    if (in(x, y) && in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1)) {
+                        const Rgb c = rgbOf565(image.pixel(x, y));
+                        r += c.r, g += c.g, b += c.b, ++n;
+                    }
+        }
+        if (n == 0) continue;
+        Contrast c{index, rule->name, {r / double(n), g / double(n), b / double(n)}, {}};
+        const Lab mine = labOf(c.mean);
+        const double lum = luminance(c.mean);
+        for (const auto& [name, colour] : layers) {
+            const double other = luminance(colour);
+            const Lab lab = labOf(colour);
+            c.layers.push_back({name, (std::max(lum, other) + 0.05) / (std::min(lum, other) + 0.05),
+                                std::hypot(mine.l - lab.l, mine.a - lab.a, mine.b - lab.b)});
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+std::string contrastLine(const Contrast& c) {
+    char head[96];
+    std::snprintf(head, sizeof head, "sequence %d (%s): mean %d %d %d:", c.index, c.name.c_str(), int(std::lround(c.mean.r * 255)),
+                  int(std::lround(c.mean.g * 255)), int(std::lround(c.mean.b * 255)));
+    std::string line = head;
+    for (size_t i = 0; i < c.layers.size(); ++i) {
+        char part[64];
+        std::snprintf(part, sizeof part, "%s %s %.1f:1 dE %.0f", i ? "," : "", c.layers[i].name, c.layers[i].ratio,
+                      c.layers[i].deltaE);
+        line += part;
+    }
+    return line;
 }
 
 std::vector<std::string> checkContent(ContentReader& reader) {

@@ -328,17 +328,45 @@ Picture options() {
     return c.toPicture(SkyTop);
 }
 
-void shipPanel(cairo_t* cr, double x0, int ship, const char* name, const std::vector<std::string>& traits, Rgb colour) {
+// What a ship is good at, for a player choosing: a role, a few words, and
+// three meters out of five.
+struct ShipPitch {
+    const char* name;
+    const char* role;
+    std::vector<std::string> lines;
+    int speed, firepower, dashes;
+};
+
+void meter(cairo_t* cr, double x, double y, const char* label, int filled, Rgb colour) {
+    plainText(cr, label, x, y, 14, rgb8(210, 200, 240));
+    for (int i = 0; i < 5; ++i) {
+        roundedRect(cr, x + 112 + i * 26, y - 11, 22, 12, 3);
+        setColour(cr, i < filled ? colour : rgb8(60, 52, 100));
+        cairo_fill(cr);
+    }
+}
+
+// The panel fills the frame the highlights draw around (x0 + 20, 60,
+// 280 x 390) from top to bottom: name, ship, role, words, meters.
+void shipPanel(cairo_t* cr, double x0, int ship, const ShipPitch& pitch, Rgb colour) {
     roundedRect(cr, x0 + 20, 60, 280, 390, 14);
     linearFill(cr, 0, 60, 0, 450, {{0, rgb8(30, 24, 70)}, {1, rgb8(12, 10, 30)}});
     cairo_fill(cr);
-    outlinedText(cr, name, x0 + 160, 110, 34, mix(colour, rgb8(255, 255, 255), 0.6), colour, Ink, 6, 250);
+    outlinedText(cr, pitch.name, x0 + 160, 100, 34, mix(colour, rgb8(255, 255, 255), 0.6), colour, Ink, 6, 250);
     cairo_save(cr);
-    cairo_translate(cr, x0 + 160, 210);
+    cairo_translate(cr, x0 + 160, 172);
     cairo_scale(cr, 2.0, 2.0);
     drawPlayerShip(cr, ship, 25);
     cairo_restore(cr);
-    for (size_t i = 0; i < traits.size(); ++i) plainText(cr, traits[i], x0 + 50, 318 + 30 * double(i), 18, rgb8(240, 235, 255), false);
+    outlinedText(cr, pitch.role, x0 + 160, 238, 20, rgb8(255, 255, 255), mix(colour, rgb8(255, 255, 255), 0.3), Ink, 4, 250);
+    cairo_rectangle(cr, x0 + 50, 256, 220, 2);
+    setColour(cr, colour, 0.7);
+    cairo_fill(cr);
+    for (size_t i = 0; i < pitch.lines.size(); ++i)
+        plainText(cr, pitch.lines[i], x0 + 44, 286 + 28 * double(i), 17, rgb8(240, 235, 255), false);
+    meter(cr, x0 + 44, 378, "SPEED", pitch.speed, colour);
+    meter(cr, x0 + 44, 404, "FIREPOWER", pitch.firepower, colour);
+    meter(cr, x0 + 44, 430, "DASHES", pitch.dashes, colour);
 }
 
 Picture selectPicture() {
@@ -346,8 +374,14 @@ Picture selectPicture() {
     cairo_t* cr = c.cr();
     duskScene(cr);
     outlinedText(cr, "SELECT YOUR SHIP", 320, 32, 30, rgb8(255, 255, 255), rgb8(255, 170, 60), Ink, 5);
-    shipPanel(cr, 0, 0, "KESTREL", {"Twin wing-tip cannons", "Speed 4.5", "Rapid fire every 6 steps", "Dash costs 50 gauge"}, rgb8(80, 170, 255));
-    shipPanel(cr, 320, 1, "TALON", {"Single nose gun", "Speed 5.5", "Rapid fire every 4 steps", "Dash costs 60 gauge"}, rgb8(255, 140, 50));
+    // Kestrel: two guns and a cheaper dash, but slower; Talon: the fastest
+    // ship and trigger, one gun, a dearer dash.
+    shipPanel(cr, 0, 0,
+              {"KESTREL", "HEAVY GUNS", {"Two cannons, a wide hail", "Steady and easy to steer", "Dashes more often"}, 3, 5, 4},
+              rgb8(80, 170, 255));
+    shipPanel(cr, 320, 1,
+              {"TALON", "SWIFT STRIKER", {"One gun, quickest trigger", "Fastest ship for dodging", "Fewer dashes: time them"}, 5, 3, 3},
+              rgb8(255, 140, 50));
     return c.toPicture(SkyTop);
 }
 

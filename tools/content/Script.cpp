@@ -1,6 +1,8 @@
-// The stage timeline: three movements of waves that grow denser, with rests
-// and item drops between them, three held fights (a Cruiser, the Carrier at
-// mid-stage, a second Cruiser; one each, hold 1) and the boss.
+// The stage timeline: four movements of shaped formations that grow denser,
+// each big wave followed by a breather of 6 to 10 s, three held fights (a
+// Cruiser, the Carrier at mid-stage, a second Cruiser; one each, hold 1)
+// behind breathers of their own, items ahead of the hard parts, and a last
+// rest before the boss.
 #include <algorithm>
 #include <sstream>
 #include <vector>
@@ -16,13 +18,9 @@ class Timeline {
 public:
     explicit Timeline(const std::string& music) : music_(music) {}
     void at(int time, const std::string& record) { records_.push_back({time, record}); }
-    // n records every 'gap' steps, the record built from the wave index
-    template <typename F>
-    void wave(int time, int n, int gap, F record) {
-        for (int i = 0; i < n; ++i) at(time + i * gap, record(i));
-    }
-    // Overlapping waves are written in time order; records of one time keep
-    // the order they were added in, so a hold stays right after its spawn.
+    // Overlapping formations are written in time order; records of one time
+    // keep the order they were added in, so a hold stays right after its
+    // spawn.
     std::string text() const {
         std::vector<std::pair<int, std::string>> sorted = records_;
         std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -46,25 +44,72 @@ std::string cmd(std::initializer_list<int> v) {
 // Item numbers of command 99.
 enum Item { RandomItem, Rapid, Spread, Laser, Missiles, Homing, HomingLasers, Gauge, Power, Bomb, ExtraLife };
 
+// Alternate formation members chase the two ships (the last and the first).
+int chase(int i) { return i % 2 ? 1 : -1; }
+
 // Formations. Heights stay in 30-300, where nothing hides behind the ground
 // strip; a Weaver's y is the bottom of its swing (it climbs above it).
 struct Stage {
     Timeline t{StageMusicName};
-    void fighters(int time, int n, bool fromRight, int y, int rise = 0, int gap = 16) {
-        t.wave(time, n, gap, [=](int i) {
-            return cmd({1, fromRight ? 700 : -60, y ? y + i * rise : 0, i % 2 ? 1 : -1});
-        });
+    // Fighters come ahead of the ships: one that came from behind would
+    // chase a ship from where its guns cannot reach.
+    void fighter(int time, int y, int selector) { t.at(time, cmd({1, 700, y, selector})); }
+    // A V: the leader at y, then pairs opening above and below it, each pair
+    // 'gap' steps behind the one before.
+    void vee(int time, int y, int pairs, int spread = 36, int gap = 12) {
+        fighter(time, y, -1);
+        for (int k = 1; k <= pairs; ++k) {
+            fighter(time + k * gap, y - k * spread, 1);
+            fighter(time + k * gap, y + k * spread, -1);
+        }
     }
-    void darts(int time, int n, int y, int step, int gap = 24) {
-        t.wave(time, n, gap, [=](int i) { return cmd({2, y ? 30 + (y - 30 + i * step) % 270 : 0, i % 2 ? 1 : -1}); });
+    // A line abreast: n Fighters at once, one above the other.
+    void column(int time, int top, int n, int step) {
+        for (int i = 0; i < n; ++i) fighter(time, top + i * step, chase(i));
     }
+    // A file of n Fighters, one after the other, each 'rise' lower.
+    void file(int time, int y, int n, int gap = 16, int rise = 0) {
+        for (int i = 0; i < n; ++i) fighter(time + i * gap, y + i * rise, chase(i));
+    }
+    // vx < 0 comes in ahead of the ships, vx > 0 from behind them.
     void gunboat(int time, int y, int vx, int selector) { t.at(time, cmd({3, y, vx, selector})); }
-    void weavers(int time, int n, int y, int wave, int gap = 14) {
-        t.wave(time, n, gap, [=](int) { return cmd({4, y, wave}); });
+    // An ambush: Gunboats creeping in from behind the ships at once, at the
+    // heights given.
+    void ambush(int time, std::initializer_list<int> heights, int vx = 2) {
+        int i = 0;
+        for (int y : heights) gunboat(time, y, vx, chase(i++));
     }
-    void sniper(int time, int y) { t.at(time, cmd({6, y})); }
+    // From both sides: a file of Fighters ahead and, at the same time, a
+    // Gunboat from behind at another height.
+    void pincer(int time, int n, int yAhead, int yBehind, int gap = 16) {
+        file(time, yAhead, n, gap);
+        gunboat(time, yBehind, 2, 1);
+    }
+    // Darts side by side, all at once.
+    void darts(int time, std::initializer_list<int> heights) {
+        int i = 0;
+        for (int y : heights) t.at(time, cmd({2, y, chase(i++)}));
+    }
+    // Darts one after another, each 'step' lower, wrapping inside 30-300.
+    void dartFile(int time, int n, int y, int step, int gap) {
+        for (int i = 0; i < n; ++i) t.at(time + i * gap, cmd({2, 30 + (y - 30 + i * step) % 270, chase(i)}));
+    }
+    // n pairs of Weavers swinging in step at two heights.
+    void weaverPairs(int time, int n, int low, int high, int wave, int gap = 18) {
+        for (int i = 0; i < n; ++i) {
+            t.at(time + i * gap, cmd({4, high, wave}));
+            t.at(time + i * gap, cmd({4, low, wave}));
+        }
+    }
+    void weavers(int time, int n, int y, int wave, int gap = 14) {
+        for (int i = 0; i < n; ++i) t.at(time + i * gap, cmd({4, y, wave}));
+    }
+    // Snipers side by side, all at once.
+    void snipers(int time, std::initializer_list<int> heights) {
+        for (int y : heights) t.at(time, cmd({6, y}));
+    }
     void droppers(int time, int n, int x, int step, int gap = 30) {
-        t.wave(time, n, gap, [=](int i) { return cmd({98, x + i * step}); });
+        for (int i = 0; i < n; ++i) t.at(time + i * gap, cmd({98, x + i * step}));
     }
     void item(int time, int y, int speed, Item kind) { t.at(time, cmd({99, y, speed, kind})); }
     void explosion(int time, int x, int y) { t.at(time, cmd({200, x, y})); }
@@ -77,150 +122,147 @@ struct Stage {
 
 }  // namespace
 
-// About 4:40 of stage clock (16800 steps to the end) plus the held fights.
+// About 4:32 of stage clock (16320 steps to the end) plus the held fights.
 std::string stageScript() {
     Stage s;
-    // 0:04-1:00, first contact: one formation at a time, each class met
+    // 0:04-0:51, first contact: one formation at a time, each class met
     // alone, the weapons and power handed out early.
-    s.fighters(240, 4, true, 90, 0, 18);
+    s.vee(240, 160, 2);
     s.item(420, 200, 2, Power);
-    s.fighters(540, 4, true, 230, 0, 18);
-    s.weavers(780, 5, 150, 3, 16);
-    s.darts(1020, 3, 70, 90, 50);
-    s.item(1200, 140, 2, Rapid);
-    s.fighters(1320, 4, false, 70, 0, 15);
-    s.weavers(1560, 5, 260, 4, 16);
-    s.gunboat(1800, 260, -2, 1);
-    s.gunboat(1800, 80, 2, -1);
-    s.sniper(2040, 200);
-    s.item(2160, 120, 2, Spread);
-    s.droppers(2280, 3, 380, 90, 40);
-    s.fighters(2460, 6, true, 50, 45);
-    s.weavers(2700, 6, 210, 6);
-    s.darts(2940, 4, 0, 0, 30);
-    s.gunboat(3120, 250, -3, -1);
-    s.sniper(3180, 120);
-    s.item(3360, 180, 2, Laser);
-    // 1:00, the first held fight
-    s.held(3600, cmd({5, 160, -1}));
-    s.item(3660, 110, 2, Missiles);
+    s.weaverPairs(600, 3, 250, 130, 2);
+    s.darts(840, {100, 220});
+    s.item(960, 140, 2, Rapid);
+    s.file(1080, 60, 4, 16, 40);
+    s.gunboat(1320, 90, -2, 1);
+    s.gunboat(1320, 270, -2, -1);
+    s.snipers(1500, {200});
+    s.item(1620, 160, 2, Spread);
+    s.droppers(1740, 3, 380, 90, 40);
+    s.file(1920, 280, 4, 16, -50);
+    s.darts(2160, {60, 150, 240});
+    s.weavers(2220, 4, 290, 3, 16);
+    // the first big wave: a wide V, a Gunboat creeping up from behind, bombs
+    s.vee(2400, 170, 3, 38, 10);
+    s.ambush(2460, {40});
+    s.droppers(2500, 2, 300, 120, 30);
+    s.item(2700, 180, 2, Laser);
+    // 0:51, the first held fight
+    s.held(3060, cmd({5, 160, -1}));
+    s.item(3120, 110, 2, Missiles);
 
-    // 1:03-2:12, over the ruins: formations in pairs, from both sides.
-    s.fighters(3780, 4, true, 60);
-    s.fighters(3780, 4, false, 260);
-    s.weavers(4020, 6, 290, 5);
-    s.droppers(4080, 2, 420, 120, 80);
-    s.darts(4260, 5, 40, 60);
-    s.gunboat(4500, 250, -3, -1);
-    s.gunboat(4500, 60, 3, 1);
-    s.sniper(4560, 150);
-    s.item(4740, 160, 3, Homing);
-    s.fighters(4860, 6, true, 0, 0, 14);
-    s.weavers(5100, 6, 230, 7);
-    s.weavers(5130, 6, 120, 2);
-    s.droppers(5340, 4, 300, 70);
-    s.sniper(5400, 90);
-    s.sniper(5400, 250);
-    s.gunboat(5640, 280, -2, 1);
-    s.gunboat(5640, 40, 2, -1);
-    s.darts(5700, 3, 100, 80);
-    s.fighters(5880, 5, true, 40, 60);
-    s.fighters(6060, 5, false, 100, 0, 15);
-    s.item(6240, 220, 2, HomingLasers);
-    s.weavers(6360, 8, 280, 9, 12);
-    s.sniper(6600, 80);
-    s.sniper(6660, 240);
-    s.gunboat(6720, 150, -3, -1);
-    s.darts(6900, 6, 40, 53);
-    s.fighters(7140, 5, true, 220, 0, 15);
-    s.fighters(7140, 5, false, 60, 0, 15);
-    s.droppers(7380, 5, 250, 80);
-    s.weavers(7440, 6, 180, 6);
-    s.gunboat(7680, 270, -3, 1);
-    s.gunboat(7680, 30, -2, -1);
-    s.gunboat(7740, 150, 3, -1);
-    s.item(7920, 150, 2, Gauge);
+    // 0:54-2:09, over the ruins: pincers, sine pairs, ambushes from behind.
+    s.pincer(3240, 4, 70, 270);
+    s.weaverPairs(3480, 3, 300, 180, 4);
+    s.gunboat(3720, 250, -3, -1);
+    s.snipers(3780, {150});
+    s.item(3960, 160, 3, Homing);
+    s.darts(4080, {50, 120, 190, 260});
+    s.droppers(4260, 4, 300, 70);
+    s.ambush(4320, {60});
+    s.column(4620, 60, 5, 55);
+    s.snipers(4680, {90, 250});
+    s.weavers(4860, 6, 280, 8, 12);
+    s.gunboat(5040, 270, -3, 1);
+    s.gunboat(5100, 150, -2, 1);
+    s.item(5160, 150, 2, Gauge);
+    // the second big wave: a pincer, Darts and bombs into it
+    s.pincer(5280, 5, 60, 260);
+    s.darts(5370, {100, 200});
+    s.droppers(5400, 3, 250, 110);
+    s.item(5640, 220, 2, HomingLasers);
+    s.vee(5940, 150, 2);
+    s.weaverPairs(6000, 3, 280, 160, 3);
+    s.ambush(6240, {290}, 3);
+    s.snipers(6300, {200});
+    s.dartFile(6480, 6, 40, 53, 20);
+    s.item(6600, 130, 2, RandomItem);
+    s.file(6720, 220, 5, 14);
+    s.droppers(6900, 5, 250, 80);
+    s.darts(7020, {70, 160, 250});
+    s.weaverPairs(7140, 3, 300, 170, 5);
+    s.gunboat(7380, 270, -3, 1);
+    s.snipers(7440, {80, 240});
+    // the third big wave: two Vs one after the other, Darts between
+    s.vee(7620, 110, 2);
+    s.vee(7680, 230, 2);
+    s.darts(7740, {60, 280});
+    s.item(7920, 170, 2, Power);
     s.explosion(8100, 420, 330);
-    // 2:20, mid-stage: the Carrier holds the stage
-    s.held(8400, cmd({7, 800, 120, -1}));
-    s.item(8460, 60, 2, Bomb);
+    // 2:18, mid-stage: the Carrier holds the stage
+    s.held(8280, cmd({7, 800, 120, -1}));
+    s.item(8340, 60, 2, Bomb);
 
-    // 2:23-3:28, the last line: two or three formations at once.
-    s.weavers(8580, 6, 200, 8);
-    s.weavers(8600, 6, 300, 3);
-    s.sniper(8820, 260);
-    s.sniper(8850, 120);
-    s.fighters(8880, 6, true, 0, 0, 14);
-    s.droppers(9120, 5, 250, 80);
-    s.darts(9150, 5, 0, 0);
-    s.gunboat(9420, 270, -3, -1);
-    s.gunboat(9420, 30, -2, 1);
-    s.gunboat(9470, 150, 3, 1);
-    s.item(9600, 100, 2, RandomItem);
-    s.fighters(9720, 5, true, 40, 60);
-    s.fighters(9740, 5, false, 100, 0, 15);
-    s.weavers(9990, 8, 160, 6, 12);
-    s.sniper(10200, 80);
-    s.sniper(10200, 240);
-    s.droppers(10260, 3, 330, 110);
-    s.darts(10440, 8, 30, 37, 18);
-    s.t.wave(10680, 6, 14, [](int i) { return cmd({1, i % 2 ? 700 : -60, 60 + i * 40, -1}); });
-    s.gunboat(10920, 260, -3, 1);
-    s.gunboat(10920, 60, 3, -1);
-    s.weavers(10950, 6, 240, 4);
-    s.item(11160, 260, 2, ExtraLife);
-    s.sniper(11280, 100);
-    s.sniper(11280, 230);
-    s.fighters(11340, 5, true, 0, 0, 14);
-    s.weavers(11520, 8, 280, 9, 12);
-    s.droppers(11760, 6, 200, 60);
-    s.darts(11800, 4, 0, 0, 30);
-    s.fighters(12000, 6, true, 160);
-    s.fighters(12000, 6, false, 260);
-    s.gunboat(12240, 280, -2, 1);
-    s.gunboat(12240, 40, 2, -1);
-    s.gunboat(12300, 160, -3, -1);
-    s.item(12480, 200, 2, Power);
-    // 3:32, a second Cruiser
-    s.held(12720, cmd({5, 200, 1}));
-    s.item(12780, 150, 3, Spread);
+    // 2:21-3:20, the last line: two or three formations at once.
+    s.weaverPairs(8460, 4, 300, 200, 7);
+    s.snipers(8520, {260});
+    s.vee(8700, 100, 2);
+    s.vee(8730, 240, 1);
+    s.droppers(8940, 5, 250, 80);
+    s.darts(8970, {80, 160, 240});
+    s.gunboat(9180, 270, -3, -1);
+    s.ambush(9180, {30});
+    s.item(9240, 100, 2, RandomItem);
+    s.pincer(9360, 5, 40, 280, 14);
+    s.weavers(9600, 6, 200, 6, 12);
+    s.snipers(9660, {80, 240});
+    // the fourth big wave: a wall ahead, Gunboats behind, Darts between
+    s.column(9840, 50, 5, 60);
+    s.ambush(9900, {300});
+    s.dartFile(9960, 5, 30, 61, 18);
+    s.droppers(9990, 3, 330, 110);
+    s.item(10260, 260, 2, ExtraLife);
+    s.vee(10560, 160, 2);
+    s.gunboat(10620, 260, -3, 1);
+    s.weaverPairs(10800, 4, 290, 170, 4);
+    s.darts(11040, {50, 130, 210, 290});
+    s.snipers(11100, {160});
+    s.pincer(11280, 6, 60, 270, 14);
+    s.droppers(11340, 4, 200, 90);
+    s.item(11520, 200, 2, Power);
+    // 3:20, a second Cruiser
+    s.held(12000, cmd({5, 200, 1}));
+    s.item(12060, 150, 3, Spread);
 
-    // 3:35-4:20, the final rush: everything, densest of all.
-    s.droppers(12900, 6, 200, 60);
-    s.weavers(12930, 8, 200, 7, 12);
-    s.fighters(13140, 6, true, 50, 40, 14);
-    s.fighters(13160, 6, false, 270, 0, 14);
-    s.sniper(13380, 90);
-    s.sniper(13380, 250);
-    s.darts(13440, 8, 40, 41, 18);
-    s.gunboat(13680, 270, -3, 1);
-    s.gunboat(13680, 40, 3, -1);
-    s.gunboat(13740, 150, -2, 1);
-    s.weavers(13740, 8, 300, 9, 12);
-    s.item(13920, 180, 2, RandomItem);
-    s.t.wave(14040, 8, 14, [](int i) { return cmd({1, i % 2 ? 700 : -60, 40 + (i * 67) % 260, i % 2 ? 1 : -1}); });
-    s.droppers(14280, 6, 230, 65);
-    s.sniper(14300, 140);
-    s.darts(14340, 6, 0, 0, 20);
-    s.weavers(14580, 8, 190, 6, 12);
-    s.weavers(14600, 8, 90, 1, 12);
-    s.gunboat(14820, 250, -3, -1);
-    s.gunboat(14820, 60, -3, 1);
-    s.sniper(14880, 200);
-    s.fighters(15060, 8, true, 0, 0, 12);
-    s.darts(15120, 8, 30, 37, 16);
-    s.droppers(15300, 6, 180, 75, 24);
+    // 3:23-4:15, the final rush: everything, densest of all.
+    s.droppers(12180, 6, 200, 60);
+    s.weaverPairs(12180, 4, 300, 190, 6);
+    s.vee(12420, 160, 3);
+    s.ambush(12440, {40});
+    s.snipers(12660, {90, 250});
+    s.dartFile(12700, 8, 40, 41, 18);
+    s.gunboat(12900, 270, -3, 1);
+    s.gunboat(12950, 150, -2, 1);
+    s.item(12960, 180, 2, RandomItem);
+    s.column(13080, 40, 6, 50);
+    s.ambush(13140, {165});
+    s.weavers(13320, 8, 300, 9, 12);
+    s.droppers(13560, 6, 230, 65);
+    s.snipers(13580, {140});
+    s.darts(13620, {40, 110, 180, 250, 300});
+    s.item(13900, 140, 2, Bomb);
+    s.pincer(14220, 6, 50, 270, 14);
+    s.vee(14300, 160, 2);
+    s.gunboat(14460, 250, -3, -1);
+    s.gunboat(14500, 150, -3, 1);
+    s.snipers(14520, {100, 220});
+    s.dartFile(14700, 8, 30, 37, 16);
+    s.droppers(14740, 6, 180, 75, 24);
+    s.weaverPairs(14940, 4, 300, 180, 6, 16);
+    // the last big wave: a wall ahead, Darts, and Gunboats behind
+    s.column(15180, 40, 6, 50);
+    s.darts(15240, {90, 210});
+    s.ambush(15300, {60, 260}, 3);
+    // 4:15-4:24, the last rest before the boss
     s.item(15420, 140, 2, Bomb);
-    // 4:21-4:32, the calm before the boss
-    s.explosion(15720, 300, 330);
-    s.explosion(15900, 500, 330);
-    s.item(15960, 200, 2, RandomItem);
-    // 4:32, the boss, with its own music; then the way home
-    s.t.at(16320, std::string("1000 ") + BossMusicName);
-    s.t.at(16320, cmd({100}));
-    s.t.at(16320, cmd({999, 1}));
-    s.t.at(16560, cmd({900}));
-    s.t.at(16800, cmd({902}));
+    s.explosion(15480, 300, 330);
+    s.item(15600, 200, 2, RandomItem);
+    s.explosion(15660, 500, 330);
+    // 4:24, the boss, with its own music; then the way home
+    s.t.at(15840, std::string("1000 ") + BossMusicName);
+    s.t.at(15840, cmd({100}));
+    s.t.at(15840, cmd({999, 1}));
+    s.t.at(16080, cmd({900}));
+    s.t.at(16320, cmd({902}));
     return s.t.text();
 }
 

@@ -39,8 +39,55 @@ Frame16 mirrored(const Frame16& frame);
 void rotateHeading(cairo_t* cr, double degrees);
 // Wreck pieces: jagged hull fragments in the given colours.
 Frame16 debrisFrame(int width, int height, Rgb hull, Rgb dark, uint32_t seed, bool heavy);
-// Metal panel gradient top-light / bottom-dark.
+// Metal panel gradient, lit from above and a little from the right.
 void metal(cairo_t* cr, double y0, double y1, Rgb base);
+// The same for enemy armour, with shallower shadows: the ink outline
+// already separates it, so the body can stay light against the dusk.
+void plate(cairo_t* cr, double y0, double y1, Rgb base);
+
+// One light for every sprite: the low sun on the right horizon. Its
+// direction on screen (x right, y down) and its colour.
+constexpr double LightX = 0.94, LightY = -0.34;
+extern const Rgb SunLight;
+extern const Rgb Ink;  // the outline of enemies, shots and items
+
+// Enemies, shots and items carry a one-pixel dark outline all round and a
+// warm rim where their edge faces the sun, so they read over the sky, the
+// hills and the trees alike; the shadowed side darkens a little.
+struct Finish {
+    double rim = 0.6;     // how far lit edge pixels go toward the sun colour
+    double shade = 0.8;   // brightness of edge pixels facing away
+    bool outline = true;
+};
+Frame16 finished(const Frame16& frame, const Finish& finish = {});
+// drawFrame with soft edges blended over the ink, then finished.
+Frame16 drawOutlined(int width, int height, const DrawFn& draw, const Finish& finish = {});
+
+// A frame painted pixel by pixel: the function gets the pixel centre
+// relative to the frame centre and says whether it is opaque and its colour.
+using PixelFn = std::function<bool(double x, double y, Rgb& colour)>;
+Frame16 pixelFrame(int width, int height, const PixelFn& paint);
+
+// Seeded value noise in 0..1 (smooth, one cell per unit) and its sum over
+// octaves; no state, so every build paints the same pixels.
+double valueNoise(double x, double y, uint32_t seed);
+double fractalNoise(double x, double y, uint32_t seed, int octaves = 3);
+
+// A fireball of the given radius: hot core, orange body, dark smoke edge
+// and debris specks. 'age' 0..1 grows it, breaks it up and thins it out.
+struct Fire {
+    double radius;
+    double age;
+    uint32_t seed;
+    double heat = 1.0;     // below 1: cooler body, more smoke
+    int specks = -1;       // debris specks; -1: by size
+    bool shock = false;    // a bright shock ring at the rim (the bomb)
+};
+Frame16 fireFrame(int width, int height, const Fire& fire);
+// A short star burst: white core and a few uneven spikes in 'rim'.
+Frame16 starBurst(int width, int height, double radius, int spikes, Rgb rim, uint32_t seed, double core = 0.35);
+// Colour of fire at heat 0 (dark ember) .. 1 (white hot).
+Rgb fireColour(double heat);
 
 std::vector<SequenceArt> playerSequences();
 std::vector<SequenceArt> enemySequences();

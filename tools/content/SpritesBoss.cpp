@@ -7,7 +7,7 @@ namespace content {
 
 namespace {
 
-const Rgb BossArmour = rgb8(96, 70, 140);   // violet plate
+const Rgb BossArmour = rgb8(96, 156, 170);  // verdigris steel: off the violet sky and the green trees
 const Rgb BossTrim = rgb8(230, 180, 60);    // brass trim
 const Rgb BossDark = rgb8(30, 20, 44);
 
@@ -24,19 +24,19 @@ void outline(cairo_t* cr, double width = 1.6) {
 }
 
 Frame16 core(bool wreck) {
-    return drawFrame(248, 124, [&](cairo_t* cr) {
+    return drawOutlined(248, 124, [&](cairo_t* cr) {
         const Rgb armour = wreck ? scaled(BossArmour, 0.5) : BossArmour;
         // legs standing on the ground line
         for (int i = 0; i < 3; ++i) {
             const double x = -90 + i * 80;
             polygon(cr, {{x - 12, 30}, {x + 12, 30}, {x + 18, 60}, {x - 18, 60}});
-            metal(cr, 30, 60, scaled(armour, 0.8));
+            plate(cr, 30, 60, scaled(armour, 0.8));
             cairo_fill_preserve(cr);
             outline(cr);
         }
         polygon(cr, {{-122, 10}, {-104, -38}, {-60, -40}, {-52, -60}, {96, -60}, {104, -40}, {122, -30}, {122, 34},
                      {-110, 38}});
-        metal(cr, -60, 38, armour);
+        plate(cr, -60, 38, armour);
         cairo_fill_preserve(cr);
         outline(cr, 2);
         cairo_rectangle(cr, -104, -4, 222, 6);
@@ -70,10 +70,10 @@ Frame16 core(bool wreck) {
 }
 
 Frame16 gun(int f) {
-    return drawFrame(40, 32, [&](cairo_t* cr) {
+    return drawOutlined(40, 32, [&](cairo_t* cr) {
         const bool wreck = f > 0;
         polygon(cr, {{-16, 8}, {-12, -8}, {12, -8}, {18, 8}, {14, 12}, {-14, 12}});
-        metal(cr, -8, 12, wreck ? rgb8(70, 60, 70) : rgb8(170, 150, 200));
+        plate(cr, -8, 12, wreck ? rgb8(70, 60, 70) : rgb8(214, 196, 140));
         cairo_fill_preserve(cr);
         outline(cr, 1.2);
         cairo_rectangle(cr, -19, -3, 12, 5);
@@ -93,10 +93,10 @@ Frame16 gun(int f) {
 }
 
 Frame16 joint(int pose) {
-    return drawFrame(48, 48, [&](cairo_t* cr) {
+    return drawOutlined(48, 48, [&](cairo_t* cr) {
         cairo_rotate(cr, -pose * 0.35);
         ellipse(cr, 0, 0, 21, 21);
-        metal(cr, -21, 21, rgb8(150, 130, 90));
+        plate(cr, -21, 21, rgb8(150, 130, 90));
         cairo_fill_preserve(cr);
         outline(cr, 1.6);
         for (int i = 0; i < 6; ++i) {
@@ -106,13 +106,13 @@ Frame16 joint(int pose) {
             cairo_fill(cr);
         }
         ellipse(cr, 0, 0, 8, 8);
-        metal(cr, -8, 8, BossTrim);
+        plate(cr, -8, 8, BossTrim);
         cairo_fill(cr);
     });
 }
 
 Frame16 arm(int pose, bool wreck) {
-    return drawFrame(126, 160, [&](cairo_t* cr) {
+    return drawOutlined(126, 160, [&](cairo_t* cr) {
         const Rgb armour = wreck ? scaled(BossArmour, 0.45) : BossArmour;
         const double lean = pose * 0.12;
         // neck column of armoured segments, from the shoulder up toward the head
@@ -124,7 +124,7 @@ Frame16 arm(int pose, bool wreck) {
             cairo_translate(cr, x, y);
             cairo_rotate(cr, -0.2 - lean * t);
             roundedRect(cr, -18 + t * 3, -12, 36 - t * 6, 24, 6);
-            metal(cr, -12, 12, armour);
+            plate(cr, -12, 12, armour);
             cairo_fill_preserve(cr);
             outline(cr, 1.4);
             cairo_rectangle(cr, -14 + t * 3, -2, 28 - t * 6, 4);
@@ -134,7 +134,7 @@ Frame16 arm(int pose, bool wreck) {
         }
         // shoulder cannon
         cairo_rectangle(cr, -22, -64, 22, 8);
-        metal(cr, -64, -56, rgb8(120, 110, 130));
+        plate(cr, -64, -56, rgb8(120, 110, 130));
         cairo_fill(cr);
         glowEye(cr, -18, -60, 3, wreck ? rgb8(90, 40, 30) : rgb8(255, 200, 60));
         if (wreck) {
@@ -148,7 +148,7 @@ Frame16 arm(int pose, bool wreck) {
 Frame16 head(int q) {
     // mouth opening per frame: closed, wide, rising, open
     const double open[4] = {0, 1.0, 0.5, 0.75};
-    return drawFrame(128, 96, [&](cairo_t* cr) {
+    return drawOutlined(128, 96, [&](cairo_t* cr) {
         const double o = open[q];
         cairo_rotate(cr, q == 2 ? 0.12 : 0);
         // lower jaw
@@ -156,7 +156,7 @@ Frame16 head(int q) {
         cairo_translate(cr, -10, 14);
         cairo_rotate(cr, -o * 0.45);
         polygon(cr, {{-52, 10}, {-40, 2}, {30, 0}, {34, 14}, {-44, 20}});
-        metal(cr, 0, 20, BossArmour);
+        plate(cr, 0, 20, BossArmour);
         cairo_fill_preserve(cr);
         outline(cr, 1.4);
         for (int i = 0; i < 5; ++i) {
@@ -173,7 +173,7 @@ Frame16 head(int q) {
         }
         // skull with crest, facing left
         polygon(cr, {{-62, 12}, {-50, -6}, {-20, -20}, {10, -34}, {44, -40}, {60, -24}, {56, 4}, {30, 18}, {-40, 16}});
-        metal(cr, -40, 18, BossArmour);
+        plate(cr, -40, 18, BossArmour);
         cairo_fill_preserve(cr);
         outline(cr, 1.8);
         polygon(cr, {{10, -34}, {34, -46}, {62, -44}, {44, -40}});

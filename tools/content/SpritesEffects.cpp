@@ -1,59 +1,28 @@
 // Explosions, smoke, blasts, motes and the banner letters.
 #include "Sprites.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
 
 namespace {
 
-const Rgb White = rgb8(255, 255, 255), Yellow = rgb8(255, 236, 120), Orange = rgb8(255, 140, 30),
-          Red = rgb8(200, 40, 20), Ember = rgb8(90, 20, 14), Soot = rgb8(70, 60, 60);
-
-// A fireball: hot radial gradient, lumpy outline; 'age' 0..1 cools it down.
-void fireball(cairo_t* cr, double r, double age, Rng& rng) {
-    const int lumps = 11;
-    std::vector<std::pair<double, double>> pts;
-    for (int i = 0; i < lumps * 2; ++i) {
-        const double a = M_PI * i / lumps;
-        const double k = i % 2 ? rng.range(0.72, 0.86) : rng.range(0.92, 1.0);
-        pts.push_back({std::cos(a) * r * k, std::sin(a) * r * k});
-    }
-    polygon(cr, pts);
-    const Rgb core = mix(White, Orange, age), mid = mix(Yellow, Red, age), rim = mix(Red, Soot, age);
-    radialFill(cr, -r * 0.15, -r * 0.15, r * 1.05, {{0, core}, {0.35, mid}, {0.8, rim}, {1, mix(rim, Ember, 0.5)}});
-    cairo_fill(cr);
-}
-
+// Frames 0-6 a fireball that flares, swells, breaks up and thins out;
+// 7-11 embers, each smaller and cooler than the last.
 SequenceArt explosions(int index, const std::string& modifier) {
     SequenceArt s;
     s.index = index;
     s.modifier = modifier;
     const int sizes[7] = {24, 48, 72, 76, 76, 72, 68};
+    const double ages[7] = {0.0, 0.12, 0.28, 0.46, 0.62, 0.78, 0.92};
     for (int f = 0; f < 7; ++f) {
-        Rng rng(uint32_t(900 + f));
-        s.frames.push_back({drawFrame(sizes[f] + 4, sizes[f] + 4, [&](cairo_t* cr) {
-                                if (f < 3) {
-                                    fireball(cr, sizes[f] / 2.0, f * 0.1, rng);
-                                    return;
-                                }
-                                // breaking up: several smaller, cooling blobs
-                                const double age = (f - 3) / 3.0;
-                                const int blobs = 7;
-                                for (int b = 0; b < blobs; ++b) {
-                                    const double a = b * 2 * M_PI / blobs + f;
-                                    const double d = sizes[f] * (0.12 + 0.2 * age);
-                                    cairo_save(cr);
-                                    cairo_translate(cr, std::cos(a) * d, std::sin(a) * d);
-                                    fireball(cr, sizes[f] * (0.26 - 0.06 * age), 0.35 + age * 0.6, rng);
-                                    cairo_restore(cr);
-                                }
-                            }), {}});
+        const int side = sizes[f] + 4;
+        s.frames.push_back({fireFrame(side, side, Fire{sizes[f] / 2.0, ages[f], uint32_t(900 + f)}), {}});
     }
     for (int f = 0; f < 5; ++f) {
-        Rng rng(uint32_t(950 + f));
         const int size = 20 - f * 3;
-        s.frames.push_back({drawFrame(size, size, [&](cairo_t* cr) { fireball(cr, size * 0.42, f * 0.2, rng); }), {}});
+        s.frames.push_back({fireFrame(size, size, Fire{size * 0.5 - 1, 0.3 + f * 0.15, uint32_t(950 + f), 0.9, 2}), {}});
     }
     return s;
 }
@@ -61,46 +30,40 @@ SequenceArt explosions(int index, const std::string& modifier) {
 SequenceArt smoke() {
     SequenceArt s;
     s.index = 11;
-    // opaque smoke looks thin through sparse pixels: dither by a fixed pattern
+    // Drawn opaque, so smoke looks thin through sparse pixels: a soft noisy
+    // density dithered by a fixed pattern, denser at the heart.
     auto cloud = [](int size, double density, Rgb c, uint32_t seed) {
-        Rng rng(seed);
-        Canvas canvas(size, size);
-        cairo_t* cr = canvas.cr();
-        cairo_translate(cr, size / 2, size / 2);
-        for (int i = 0; i < 6; ++i) {
-            const double a = i * 1.05 + rng.range(0, 0.5);
-            const double d = size * 0.16;
-            ellipse(cr, std::cos(a) * d, std::sin(a) * d, size * 0.25, size * 0.25);
-            radialFill(cr, std::cos(a) * d - 2, std::sin(a) * d - 2, size * 0.3, {{0, mix(c, White, 0.3)}, {1, scaled(c, 0.6)}});
-            cairo_fill(cr);
-        }
-        Frame16 f = canvas.toFrame(FrameStyle{90, {0.2, 0.2, 0.2}});
-        for (int y = 0; y < f.height; ++y)
-            for (int x = 0; x < f.width; ++x) {
-                const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-                if (bayer[y % 4][x % 4] >= density * 16) f.opaque[size_t(y) * size_t(f.width) + size_t(x)] = 0;
-            }
-        return f;
+        const double r = size * 0.5 - 0.5;
+        return pixelFrame(size, size, [&](double x, double y, Rgb& colour) {
+            static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+            const double n = fractalNoise(x / (r * 0.45), y / (r * 0.45), seed);
+            const double d = std::hypot(x, y) / r;
+            const double body = 1 - d + (n - 0.5) * 0.8 - std::max(0.0, d - 0.8) * 4;
+            if (body <= 0) return false;
+            const double thick = std::min(1.0, body * 2.2) * density;
+            const int px = int(std::floor(x + size)), py = int(std::floor(y + size));
+            if (bayer[py % 4][px % 4] >= thick * 16) return false;
+            const double lit = std::clamp((x * LightX + y * LightY) / r, -1.0, 1.0);
+            colour = scaled(mix(c, SunLight, 0.1 + 0.12 * lit), 0.72 + 0.36 * n);
+            return true;
+        });
     };
     for (int i = 0; i < 6; ++i) s.frames.push_back({cloud(8 + i * 2 + 2, 1.0 - i * 0.12, rgb8(150, 146, 140), uint32_t(1100 + i)), {}});
     for (int i = 0; i < 8; ++i) s.frames.push_back({cloud(24 + i * 4 + 4, 0.95 - i * 0.09, rgb8(90, 86, 86), uint32_t(1150 + i)), {}});
     return s;
 }
 
+// The bomb's blast: the largest fire, white hot at first with a shock ring,
+// cooling into smoke on its last frame.
 SequenceArt blast() {
     SequenceArt s;
     s.index = 16;
     const int sizes[5] = {40, 72, 104, 128, 120};
     const int boxes[5] = {14, 25, 36, 44, 42};
-    for (int f = 0; f < 5; ++f) {
-        Rng rng(uint32_t(1600 + f));
-        s.frames.push_back({drawFrame(sizes[f], sizes[f], [&](cairo_t* cr) {
-                                fireball(cr, sizes[f] / 2.0 - 1, f == 4 ? 0.15 : 0.0, rng);
-                                ellipse(cr, 0, 0, sizes[f] * 0.18, sizes[f] * 0.18);
-                                setColour(cr, White);
-                                cairo_fill(cr);
-                            }), {Box{-boxes[f], -boxes[f], boxes[f], boxes[f]}}});
-    }
+    const double ages[5] = {0.0, 0.08, 0.18, 0.32, 0.55};
+    for (int f = 0; f < 5; ++f)
+        s.frames.push_back({fireFrame(sizes[f], sizes[f], Fire{sizes[f] / 2.0 - 1, ages[f], uint32_t(1600 + f), 1.15, -1, f < 4}),
+                            {Box{-boxes[f], -boxes[f], boxes[f], boxes[f]}}});
     return s;
 }
 

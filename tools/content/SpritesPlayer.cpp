@@ -1,6 +1,7 @@
 // The player's ships, shots, missiles and pick-ups.
 #include "Sprites.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -118,32 +119,22 @@ void drawPlayerShip(cairo_t* cr, int ship, double rollDegrees) {
 
 namespace {
 
+Frame16 jetFlame(int w, int h, double length, double fade, uint32_t seed, bool blue);
+
 SequenceArt ship(int index, int ship, int w, int h, Box core) {
     SequenceArt s;
     s.index = index;
     s.modifier = "derivedadd colour 65535";
     for (int k = 0; k < 12; ++k)
-        s.frames.push_back({drawFrame(w, h, [&](cairo_t* cr) { drawPlayerShip(cr, ship, (k - 3) * 30.0); }), {core}});
+        s.frames.push_back({finished(drawFrame(w, h, [&](cairo_t* cr) { drawPlayerShip(cr, ship, (k - 3) * 30.0); }),
+                                    Finish{0.45, 0.85, false}),
+                           {core}});
     return s;
 }
 
-void star(cairo_t* cr, double r, double inner, int points, double rotation) {
-    std::vector<std::pair<double, double>> pts;
-    for (int i = 0; i < points * 2; ++i) {
-        const double a = rotation + M_PI * i / points;
-        const double rr = i % 2 ? inner : r;
-        pts.push_back({std::cos(a) * rr, std::sin(a) * rr});
-    }
-    polygon(cr, pts);
-}
-
-// A hot flash: white core, coloured rim, star spikes.
+// A hot flash: a short star burst, white core, uneven spikes in 'rim'.
 Frame16 flash(int size, double r, Rgb rim, int points, double rotation) {
-    return drawFrame(size, size, [&](cairo_t* cr) {
-        star(cr, r, r * 0.4, points, rotation);
-        radialFill(cr, 0, 0, r, {{0, rgb8(255, 255, 255)}, {0.4, mix(rim, rgb8(255, 255, 255), 0.5)}, {1, rim}});
-        cairo_fill(cr);
-    });
+    return starBurst(size, size, r, points, rim, uint32_t(size * 131 + points * 17 + int(rotation * 100)));
 }
 
 Frame16 bolt(int w, int h, double len, double thick, Rgb core, Rgb rim) {
@@ -164,11 +155,7 @@ SequenceArt rapidShot() {
     const Box box{-12, -3, 12, 3};
     s.frames.push_back({bolt(24, 6, 24, 6, rgb8(255, 230, 90), rgb8(240, 120, 20)), {box}});
     s.frames.push_back({bolt(24, 6, 22, 5, rgb8(255, 250, 160), rgb8(250, 150, 30)), {box}});
-    s.frames.push_back({drawFrame(24, 16, [](cairo_t* cr) {
-                            ellipse(cr, 0, 0, 11, 7);
-                            radialFill(cr, 0, 0, 11, {{0, rgb8(255, 255, 240)}, {0.5, rgb8(255, 220, 90)}, {1, rgb8(255, 110, 20)}});
-                            cairo_fill(cr);
-                        }), {}});
+    s.frames.push_back({starBurst(24, 16, 7.5, 5, rgb8(255, 150, 30), 202), {}});
     s.frames.push_back({flash(20, 8, rgb8(255, 170, 40), 4, 0), {}});
     s.frames.push_back({flash(16, 7, rgb8(255, 200, 60), 4, M_PI / 4), {}});
     for (int i = 0; i < 4; ++i) {
@@ -194,20 +181,10 @@ SequenceArt burst() {
     for (int i = 0; i < 4; ++i) s.frames.push_back({flash(12 - i * 2 + 2, 6 - i, rgb8(120, 220, 255), 4, i * 0.5), {}});
     for (int i = 0; i < 4; ++i) {
         const int size = 64 - i * 4;
-        s.frames.push_back({drawFrame(size, size, [&](cairo_t* cr) {
-                                star(cr, size * 0.48, size * 0.22, 8, i * 0.3);
-                                radialFill(cr, 0, 0, size * 0.48, {{0, rgb8(255, 255, 255)}, {0.4, rgb8(150, 230, 255)}, {1, rgb8(50, 90, 220)}});
-                                cairo_fill(cr);
-                            }), {}});
+        s.frames.push_back({starBurst(size, size, size * 0.48, 8, rgb8(70, 140, 240), uint32_t(306 + i), 0.3 + 0.05 * i), {}});
     }
     // 10-12: backward flame from the nose; right edge is the anchor
-    for (int i = 0; i < 3; ++i)
-        s.frames.push_back({drawFrame(64, 32, [&](cairo_t* cr) {
-                                const double len = 60 - i * 10, hh = 14 - i * 3;
-                                polygon(cr, {{31, 0}, {20, -hh}, {31 - len, 0}, {20, hh}});
-                                linearFill(cr, 31, 0, 31 - len, 0, {{0, rgb8(255, 255, 255)}, {0.4, rgb8(130, 220, 255)}, {1, rgb8(40, 70, 200)}});
-                                cairo_fill(cr);
-                            }), {}});
+    for (int i = 0; i < 3; ++i) s.frames.push_back({jetFlame(64, 32, 60 - i * 10, 1.0 - i * 0.15, 310u + uint32_t(i), true), {}});
     s.frames.push_back({drawFrame(160, 12, [](cairo_t* cr) {
                             for (int x = -80; x < 80; x += 3) {
                                 cairo_rectangle(cr, x, -1 - (x + 80) / 60, 2, 2 + (x + 80) / 30);
@@ -217,7 +194,8 @@ SequenceArt burst() {
                         }), {}});
     for (int i = 0; i < 6; ++i)
         s.frames.push_back({drawFrame(56, 56, [&](cairo_t* cr) {
-                                const double r = 20 + 5 * std::sin(i * M_PI / 3);
+                                // pulses between 13 and 21 (+6 of glow), inside the frame
+                                const double r = 17 + 4 * std::sin(i * M_PI / 3);
                                 ellipse(cr, 0, 0, r + 6, r + 6);
                                 radialFill(cr, 0, 0, r + 6, {{0, rgb8(255, 255, 255)}, {0.35, rgb8(170, 240, 255)}, {0.75, rgb8(60, 120, 240)}, {1, rgb8(30, 30, 120)}});
                                 cairo_fill(cr);
@@ -234,25 +212,66 @@ SequenceArt burst() {
     return s;
 }
 
-void missileShape(cairo_t* cr, Rgb body, Rgb tip) {
-    polygon(cr, {{10, 0}, {6, -3}, {-8, -3}, {-10, -6}, {-12, -6}, {-10, 0}, {-12, 6}, {-10, 6}, {-8, 3}, {6, 3}});
-    metal(cr, -6, 6, body);
+// The two missiles differ in every feature: the player's is slim, silver
+// with blue fins and a blue glow; the enemy's is fat, red with a striped
+// warhead, big dark fins and an orange flame. Paths turn with the heading,
+// fills stay on the screen axes so the sun lights them from one side.
+struct MissileLook {
+    bool enemy;
+    Rgb body, fins, glow;
+};
+
+void missileShape(cairo_t* cr, double heading, const MissileLook& m) {
+    auto turned = [&](const std::function<void()>& path) {
+        cairo_save(cr);
+        rotateHeading(cr, heading);
+        path();
+        cairo_restore(cr);
+    };
+    const double h = m.enemy ? 3.4 : 2.0;
+    turned([&] {
+        ellipse(cr, m.enemy ? -11 : -11.5, 0, m.enemy ? 2.5 : 2.2, m.enemy ? 2.6 : 1.6);
+    });
+    setColour(cr, m.glow);
     cairo_fill(cr);
-    polygon(cr, {{10, 0}, {5, -3}, {5, 3}});
-    setColour(cr, tip);
+    turned([&] {
+        if (m.enemy)
+            polygon(cr, {{-4, -3}, {-9, -7.5}, {-11, -7.5}, {-9, -3}, {-9, 3}, {-11, 7.5}, {-9, 7.5}, {-4, 3}});
+        else
+            polygon(cr, {{-6, -2}, {-10, -5}, {-11, -5}, {-9.5, -2}, {-9.5, 2}, {-11, 5}, {-10, 5}, {-6, 2}});
+    });
+    setColour(cr, m.fins);
+    cairo_fill(cr);
+    turned([&] { polygon(cr, {{m.enemy ? 9.0 : 10.5, 0}, {5, -h}, {-9.5, -h}, {-9.5, h}, {5, h}}); });
+    if (m.enemy)  // bright all over: a dark missile vanishes over the trees
+        linearFill(cr, 1.2, -h, -1.2, h, {{0, mix(m.body, rgb8(255, 240, 220), 0.55)}, {0.5, m.body}, {1, scaled(m.body, 0.75)}});
+    else
+        metal(cr, -h, h, m.body);
+    cairo_fill(cr);
+    if (m.enemy) {
+        for (int i = 0; i < 2; ++i) {
+            turned([&] { polygon(cr, {{4.0 - i * 3, -h}, {2.5 - i * 3, -h}, {1.0 - i * 3, h}, {2.5 - i * 3, h}}); });
+            setColour(cr, rgb8(255, 214, 40));
+            cairo_fill(cr);
+        }
+        turned([&] { polygon(cr, {{9, 0}, {5, -h}, {5, h}}); });
+        setColour(cr, rgb8(40, 30, 30));
+    } else {
+        turned([&] { polygon(cr, {{10.5, 0}, {6, -2}, {6, 2}}); });
+        setColour(cr, rgb8(60, 140, 255));
+    }
     cairo_fill(cr);
 }
 
-SequenceArt missiles(int index, Rgb body, Rgb tip, double radius, const std::string& modifier) {
+SequenceArt missiles(int index, const MissileLook& look, double radius, const std::string& modifier) {
     SequenceArt s;
     s.index = index;
     s.modifier = modifier;
     const int r = int(radius);
     for (int f = 0; f < 32; ++f)
-        s.frames.push_back({drawFrame(24, 24, [&](cairo_t* cr) {
-                                rotateHeading(cr, f * 11.25);
-                                missileShape(cr, body, tip);
-                            }), {Box{-r, -r, r, r}}});
+        s.frames.push_back({drawOutlined(24, 24, [&](cairo_t* cr) { missileShape(cr, f * 11.25, look); },
+                                         Finish{0.5, 0.8, true}),
+                            {Box{-r, -r, r, r}}});
     return s;
 }
 
@@ -273,42 +292,55 @@ SequenceArt exhaust() {
     for (int f = 0; f < 8; ++f) s.frames.push_back({streak(f * 22.5, 10, 4.5, rgb8(190, 186, 180), rgb8(110, 106, 104), 24), {}});
     s.frames.push_back({drawFrame(20, 20, [](cairo_t* cr) {
                             ellipse(cr, 0, 0, 7, 7);
-                            radialFill(cr, -2, -2, 9, {{0, rgb8(200, 196, 192)}, {1, rgb8(100, 98, 100)}});
+                            radialFill(cr, 2, -2, 9, {{0, rgb8(200, 196, 192)}, {1, rgb8(100, 98, 100)}});
                             cairo_fill(cr);
                         }), {}});
-    s.frames.push_back({drawFrame(16, 16, [](cairo_t* cr) {
-                            cairo_new_path(cr);
-                            for (int i = 0; i < 8; ++i) {
-                                cairo_new_sub_path(cr);
-                                cairo_arc(cr, std::cos(i * 0.8) * 4, std::sin(i * 0.8) * 4, 1.4, 0, 2 * M_PI);
-                            }
-                            setColour(cr, rgb8(140, 136, 134));
-                            cairo_fill(cr);
-                        }), {}});
+    // the fading puff: soft noise thinning toward its edge
+    s.frames.push_back({pixelFrame(16, 16, [](double x, double y, Rgb& c) {
+                            const double n = fractalNoise(x / 2.5, y / 2.5, 641);
+                            const double body = 1 - std::hypot(x, y) / 7 + (n - 0.5) * 0.9;
+                            if (body < 0.25 || (int(std::floor(x + 16)) + int(std::floor(y + 16))) % 2 == 0) return false;
+                            c = scaled(mix(rgb8(140, 136, 134), SunLight, 0.15 + 0.1 * (x * LightX + y * LightY) / 7), 0.8 + 0.4 * n);
+                            return true;
+                        }),
+                        {}});
     return s;
 }
 
+// A jet flame from the right edge back over 'length' pixels: white-hot at
+// the nozzle with shock diamonds, thickest behind it, a flickering pointed
+// tip. Fire colours, or blue for the charged shot's muzzle blast.
+Frame16 jetFlame(int w, int h, double length, double fade, uint32_t seed, bool blue) {
+    return pixelFrame(w, h, [&](double x, double y, Rgb& c) {
+        const double right = w - w / 2;
+        const double t = (right - x) / length;  // 0 at the nozzle, 1 at the tip
+        if (t < 0 || t > 1) return false;
+        const double flicker = fractalNoise(t * 6 + seed * 0.37, y * 0.25, seed, 2);
+        const double thick = (h * 0.46) * std::pow(t, 0.55) * std::pow(1 - t, 0.7) * 1.6 * (0.75 + 0.5 * flicker);
+        const double across = std::abs(y) / std::max(thick, 0.8);
+        if (across > 1) return false;
+        const double heat = std::clamp((1 - across * across) * (1.15 - t) * fade + (flicker - 0.5) * 0.25, 0.0, 1.0);
+        if (blue)
+            c = heat < 0.5 ? mix(rgb8(40, 70, 200), rgb8(130, 220, 255), heat * 2)
+                           : mix(rgb8(130, 220, 255), rgb8(255, 255, 255), heat * 2 - 1);
+        else
+            c = fireColour(0.25 + heat * 0.8);
+        const double diamond = std::abs(std::sin(t * 34));
+        if (t < 0.45 && across < 0.35 && diamond > 0.6) c = mix(c, blue ? rgb8(255, 255, 255) : rgb8(200, 230, 255), 0.7);
+        return true;
+    });
+}
+
+// The engine flare, drawn by its right edge at the ship's centre: it swells
+// over frames 0-2 and dies down after.
 SequenceArt flare() {
     SequenceArt s;
     s.index = 8;
     const int widths[7] = {48, 80, 112, 112, 96, 72, 48};
     const int heights[7] = {24, 32, 40, 40, 36, 30, 24};
     for (int i = 0; i < 7; ++i) {
-        const int w = widths[i], h = heights[i];
-        const double fade = i < 3 ? 1.0 : 1.0 - (i - 3) * 0.22;
-        s.frames.push_back({drawFrame(w, h, [&](cairo_t* cr) {
-                                const double right = w - w / 2, left = -w / 2;
-                                // thin core over the ship, wide plume behind its tail
-                                const double tail = right - 60;
-                                polygon(cr, {{right, 0}, {tail, -3}, {tail - (tail - left) * 0.3, -h * 0.45}, {left, 0},
-                                             {tail - (tail - left) * 0.3, h * 0.45}, {tail, 3}});
-                                linearFill(cr, right, 0, left, 0, {{0, rgb8(255, 255, 255)}, {0.4, scaled(rgb8(140, 220, 255), fade)},
-                                                                  {0.75, scaled(rgb8(60, 110, 255), fade)}, {1, scaled(rgb8(70, 40, 160), fade)}});
-                                cairo_fill(cr);
-                                ellipse(cr, (tail + left) / 2 + 6, 0, (tail - left) * 0.3, h * 0.14);
-                                setColour(cr, rgb8(240, 250, 255));
-                                cairo_fill(cr);
-                            }), {}});
+        const double fade = i < 3 ? 1.0 : 1.0 - (i - 3) * 0.2;
+        s.frames.push_back({jetFlame(widths[i], heights[i], widths[i] - 1.0, fade, 800u + uint32_t(i), false), {}});
     }
     return s;
 }
@@ -316,26 +348,33 @@ SequenceArt flare() {
 SequenceArt bomb() {
     SequenceArt s;
     s.index = 12;
-    s.frames.push_back({drawFrame(32, 16, [](cairo_t* cr) {
-                            ellipse(cr, 2, 0, 12, 6);
-                            radialFill(cr, 5, -2, 14, {{0, rgb8(255, 255, 220)}, {0.4, rgb8(255, 170, 60)}, {1, rgb8(150, 40, 20)}});
+    s.frames.push_back({drawOutlined(32, 16, [](cairo_t* cr) {
+                            polygon(cr, {{-8, 0}, {-14, -6}, {-11, 0}, {-14, 6}});
+                            setColour(cr, rgb8(70, 70, 84));
                             cairo_fill(cr);
-                            polygon(cr, {{-8, 0}, {-15, -7}, {-12, 0}, {-15, 7}});
-                            setColour(cr, rgb8(120, 120, 140));
+                            ellipse(cr, 2, 0, 11.5, 5.5);
+                            metal(cr, -5.5, 5.5, rgb8(120, 124, 140));
+                            cairo_fill(cr);
+                            cairo_rectangle(cr, 5, -5.5, 2.5, 11);
+                            setColour(cr, rgb8(250, 200, 40));
+                            cairo_fill(cr);
+                            ellipse(cr, 13, 0, 1.8, 1.8);  // lit fuse on the nose
+                            setColour(cr, rgb8(255, 240, 160));
                             cairo_fill(cr);
                         }), {}});
     return s;
 }
+
 
 SequenceArt energyBolts() {
     SequenceArt s;
     s.index = 14;
     s.modifier = "derivedalpha colour 63488 20";
     for (int f = 0; f < 32; ++f)
-        s.frames.push_back({drawFrame(28, 28, [&](cairo_t* cr) {
+        s.frames.push_back({drawOutlined(28, 28, [&](cairo_t* cr) {
                                 rotateHeading(cr, f * 5.625);
                                 ellipse(cr, 0, 0, 12, 3.2);
-                                radialFill(cr, 0, 0, 12, {{0, rgb8(255, 255, 255)}, {0.45, rgb8(170, 250, 255)}, {1, rgb8(40, 160, 230)}});
+                                radialFill(cr, 0, 0, 12, {{0, rgb8(255, 255, 255)}, {0.45, rgb8(170, 250, 255)}, {1, rgb8(80, 196, 250)}});
                                 cairo_fill(cr);
                             }), {Box{-5, -5, 5, 5}}});
     return s;
@@ -375,7 +414,7 @@ SequenceArt spread() {
     for (int f = 0; f < 2; ++f)
         s.frames.push_back({drawFrame(14, 14, [&](cairo_t* cr) {
                                 ellipse(cr, 0, 0, 6.3 - f * 0.5, 6.3 - f * 0.5);
-                                radialFill(cr, -1.5, -1.5, 7, {{0, rgb8(255, 255, 255)}, {0.45, rgb8(140, 255, 150)}, {1, rgb8(20, 150, 70)}});
+                                radialFill(cr, 1.5, -1.5, 7, {{0, rgb8(255, 255, 255)}, {0.45, rgb8(140, 255, 150)}, {1, rgb8(20, 150, 70)}});
                                 cairo_fill(cr);
                             }), {box}});
     for (int i = 0; i < 4; ++i) s.frames.push_back({flash(20 - i * 3, 9 - i * 1.5, rgb8(110, 240, 120), 4, 0.3 * i), {}});
@@ -400,21 +439,22 @@ SequenceArt items() {
         });
     };
     auto icon = [](const std::string& text, Rgb c) {
-        return drawFrame(20, 20, [&](cairo_t* cr) {
+        return drawOutlined(20, 20, [&](cairo_t* cr) {
             outlinedText(cr, text, 0, 0, 17, mix(c, rgb8(255, 255, 255), 0.6), c, rgb8(20, 16, 30), 3, 19, 17);
         });
     };
     const Rgb red = rgb8(255, 110, 50), green = rgb8(90, 230, 90), blue = rgb8(90, 150, 255), gold = rgb8(255, 205, 60);
     const Rgb neutral = rgb8(200, 200, 230), cyan = rgb8(90, 230, 240), pink = rgb8(255, 120, 200);
-    s.frames.push_back({drawFrame(32, 32, [](cairo_t* cr) {
+    s.frames.push_back({drawOutlined(32, 32, [](cairo_t* cr) {
                             roundedRect(cr, -13, -13, 26, 26, 7);
                             metal(cr, -13, 13, rgb8(150, 160, 185));
                             cairo_fill_preserve(cr);
                             setColour(cr, rgb8(40, 40, 70));
                             cairo_set_line_width(cr, 1.6);
                             cairo_stroke(cr);
+                            // a lit window: the capsule reads as a pick-up, not a mine
                             roundedRect(cr, -9, -9, 18, 18, 4);
-                            setColour(cr, rgb8(30, 30, 60));
+                            radialFill(cr, 3, -3, 14, {{0, rgb8(200, 240, 255)}, {0.5, rgb8(80, 140, 230)}, {1, rgb8(40, 50, 120)}});
                             cairo_fill(cr);
                         }), {Box{-14, -14, 14, 14}}});
     s.frames.push_back({icon("L", blue), {}});
@@ -443,12 +483,12 @@ std::vector<SequenceArt> playerSequences() {
     v.push_back(ship(1, 1, 104, 48, Box{-24, -6, 24, 6}));
     v.push_back(rapidShot());
     v.push_back(burst());
-    v.push_back(missiles(5, rgb8(200, 205, 215), rgb8(240, 70, 50), 5, "nothing"));
+    v.push_back(missiles(5, MissileLook{false, rgb8(214, 220, 232), rgb8(50, 110, 230), rgb8(150, 230, 255)}, 5, "nothing"));
     v.push_back(exhaust());
     v.push_back(flare());
     v.push_back(bomb());
     v.push_back(energyBolts());
-    v.push_back(missiles(15, rgb8(120, 110, 100), rgb8(255, 200, 40), 6, "derivedadd colour 65535"));
+    v.push_back(missiles(15, MissileLook{true, rgb8(250, 92, 56), rgb8(50, 40, 46), rgb8(255, 170, 40)}, 6, "derivedadd colour 65535"));
     v.push_back(laser());
     v.push_back(spread());
     v.push_back(items());

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/scancodes.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -17,6 +18,11 @@ struct HeadlessState {
     uint64_t refreshes = 0;  // presents so far, for the whole-millisecond refresh steps
     int joystickCount = 0;
     JoyState joysticks[4];
+    // The device numbers of the attached joysticks: a joystick added by a
+    // larger count is a new device, as one plugged in is.
+    uint32_t ids[4] = {};
+    uint32_t nextId = 1;
+    uint64_t changes = 0;
     headless::FrameSink sink;
     bool keep = false;
     std::vector<headless::Frame> kept;
@@ -27,21 +33,30 @@ HeadlessState& state() {
     return s;
 }
 
+// The index at which the joystick of that number is attached; -1 once gone.
+int indexOf(uint32_t id) {
+    for (int i = 0; i < state().joystickCount; ++i)
+        if (state().ids[i] == id) return i;
+    return -1;
+}
+
 class HeadlessJoystick final : public Joystick {
 public:
-    explicit HeadlessJoystick(int index) : index_(index) {}
+    explicit HeadlessJoystick(uint32_t id) : id_(id) {}
     bool setRange(int32_t, int32_t) override { return true; }
     bool setDeadZone(int32_t) override { return true; }
     bool acquire() override { return true; }
     void unacquire() override {}
     bool poll() override { return true; }
     bool getState(JoyState& out) override {
-        out = state().joysticks[index_];
+        const int index = indexOf(id_);
+        out = index < 0 ? JoyState{} : state().joysticks[index];
         return true;
     }
+    bool attached() override { return indexOf(id_) >= 0; }
 
 private:
-    int index_;
+    uint32_t id_;
 };
 
 class HeadlessBackend final : public Backend {
@@ -55,7 +70,7 @@ public:
     // Virtual time passes only when told: nothing to sleep through, and no
     // read of the clock, which would move it.
     void sleepUntil(uint32_t) override {}
-    void pumpEvents() override {}
+    void pumpEvents() override { noticeScreenshotKey(); }
     void waitEvents() override { ++state().now; }
     bool openWindow(std::string&) override {
         // A headless game is active from the start, as a shown window is.
@@ -63,6 +78,7 @@ public:
         return true;
     }
     void present(const Surface& visible, uint64_t index) override {
+        noticeScreenshotKey();
         headless::presentToSinks(visible, index);
         // A present waits for the display's next refresh, one 60th of a
         // second: 16, 17, 17 ms in turn, so three presents take 50 ms.
@@ -74,8 +90,23 @@ public:
     int joystickCount() override { return state().joystickCount; }
     std::unique_ptr<Joystick> openJoystick(int index) override {
         if (index < 0 || index >= state().joystickCount) return nullptr;
-        return std::make_unique<HeadlessJoystick>(index);
+        return std::make_unique<HeadlessJoystick>(state().ids[index]);
     }
+    uint32_t joystickId(int index) override {
+        return index < 0 || index >= state().joystickCount ? 0 : state().ids[index];
+    }
+    uint64_t joystickChanges() override { return state().changes; }
+
+private:
+    // The script holds keys rather than sending events: F12 counts as
+    // pressed when it went down since the last look, at a pump or a present.
+    void noticeScreenshotKey() {
+        const bool f12 = keys[DikF12] != 0;
+        if (f12 && !f12Held_) screenshotPressed = true;
+        f12Held_ = f12;
+    }
+
+    bool f12Held_ = false;
 };
 
 }  // namespace
@@ -100,7 +131,14 @@ void setKey(uint8_t scanCode, bool down) { backend().keys[scanCode] = down ? 0x8
 
 void releaseAllKeys() { std::memset(backend().keys, 0, sizeof backend().keys); }
 
-void setJoystickCount(int count) { state().joystickCount = count < 0 ? 0 : (count > 4 ? 4 : count); }
+void setJoystickCount(int count) {
+    HeadlessState& s = state();
+    count = count < 0 ? 0 : (count > 4 ? 4 : count);
+    if (count == s.joystickCount) return;
+    for (int i = s.joystickCount; i < count; ++i) s.ids[i] = s.nextId++;
+    s.joystickCount = count;
+    ++s.changes;
+}
 
 void setJoystickState(int index, const JoyState& joy) {
     if (index >= 0 && index < 4) state().joysticks[index] = joy;

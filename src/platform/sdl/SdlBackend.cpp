@@ -105,6 +105,14 @@ public:
 
     std::unique_ptr<Joystick> openJoystick(int index) override { return sdl::SdlJoystick::open(index); }
 
+    uint32_t joystickId(int index) override {
+        // SDL's instance ids are never reused while the program runs; -1 is none.
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+        return id < 0 ? 0 : uint32_t(id) + 1;
+    }
+
+    uint64_t joystickChanges() override { return joystickChanges_; }
+
 private:
     // The desktop without panels and docks, of the first display.
     static WindowRect usableDesktop() {
@@ -155,6 +163,9 @@ private:
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: handleKey(e.key); break;
+        // SDL reports the joysticks attached at its start this way too.
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED: ++joystickChanges_; break;
         default: break;
         }
     }
@@ -167,6 +178,7 @@ private:
             toggleFullscreen();
             return;
         }
+        if (down && k.keysym.scancode == SDL_SCANCODE_F12) screenshotPressed = true;
         if (const uint8_t code = scanCodeOf(k.keysym.scancode)) keys[code] = down ? 0x80 : 0;
     }
 
@@ -181,6 +193,7 @@ private:
     sdl::RefreshPacer pacer_;
     WindowRect chosen_;  // the window's size and place out of full screen
     bool fitted_ = false;
+    uint64_t joystickChanges_ = 0;
 };
 
 }  // namespace

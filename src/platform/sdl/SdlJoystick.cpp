@@ -57,6 +57,11 @@ int32_t SdlJoystick::scaleAxis(int32_t raw, int32_t minimum, int32_t maximum, in
     return int32_t(std::lround(centre + f * half));
 }
 
+bool SdlJoystick::attached() {
+    return controller_ ? SDL_GameControllerGetAttached(controller_.get()) == SDL_TRUE
+                       : SDL_JoystickGetAttached(joystick_.get()) == SDL_TRUE;
+}
+
 bool SdlJoystick::getState(JoyState& s) {
     if (!acquired_) return false;
     s = JoyState{};

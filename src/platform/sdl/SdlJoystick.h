@@ -18,6 +18,7 @@ public:
     void unacquire() override;
     bool poll() override;
     bool getState(JoyState& state) override;
+    bool attached() override;
 
     // An SDL axis value (-32768..32767) in the set range with the dead zone.
     static int32_t scaleAxis(int32_t raw, int32_t minimum, int32_t maximum, int32_t deadZone);

@@ -10,22 +10,27 @@ namespace platform {
 
 namespace {
 
-// The virtual device stays open here so its inputs can be set.
+// The virtual devices stay open here, by instance id, so their inputs can
+// be set; device indices shift as others are detached, instance ids do not.
 std::map<int, sdl::JoystickPtr>& handles() {
     static std::map<int, sdl::JoystickPtr> h;
     return h;
+}
+
+int keep(int deviceIndex) {
+    if (deviceIndex < 0) return -1;
+    SDL_Joystick* j = SDL_JoystickOpen(deviceIndex);
+    if (!j) return -1;
+    const int id = SDL_JoystickInstanceID(j);
+    handles()[id].reset(j);
+    return id;
 }
 
 }  // namespace
 
 int attachVirtualJoystick() {
     // A plain joystick: game-pad mappings do not apply to it.
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 32, 0);
-    if (index < 0) return -1;
-    SDL_Joystick* j = SDL_JoystickOpen(index);
-    if (!j) return -1;
-    handles()[index].reset(j);
-    return index;
+    return keep(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 32, 0));
 }
 
 int attachVirtualGamePad() {
@@ -36,28 +41,27 @@ int attachVirtualGamePad() {
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "Virtual game pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index < 0) return -1;
-    SDL_Joystick* j = SDL_JoystickOpen(index);
-    if (!j) return -1;
-    handles()[index].reset(j);
-    return index;
+    return keep(SDL_JoystickAttachVirtualEx(&desc));
 }
 
-void detachVirtualJoystick(int deviceIndex) {
-    handles().erase(deviceIndex);
-    SDL_JoystickDetachVirtual(deviceIndex);
+void detachVirtualJoystick(int handle) {
+    if (handles().erase(handle) == 0) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == handle) {
+            SDL_JoystickDetachVirtual(i);
+            return;
+        }
 }
 
-void setVirtualJoystickAxis(int deviceIndex, int axis, int16_t value) {
-    auto it = handles().find(deviceIndex);
+void setVirtualJoystickAxis(int handle, int axis, int16_t value) {
+    auto it = handles().find(handle);
     if (it == handles().end()) return;
     SDL_JoystickSetVirtualAxis(it->second.get(), axis, value);
     SDL_JoystickUpdate();
 }
 
-void setVirtualJoystickButton(int deviceIndex, int button, bool down) {
-    auto it = handles().find(deviceIndex);
+void setVirtualJoystickButton(int handle, int button, bool down) {
+    auto it = handles().find(handle);
     if (it == handles().end()) return;
     SDL_JoystickSetVirtualButton(it->second.get(), button, down ? 1 : 0);
     SDL_JoystickUpdate();

@@ -1,0 +1,148 @@
+// Recorded games: the input of both players for every logic step, what
+// followed each step (drawn frames, F5's banner), and a digest of the game
+// state every 60 steps, so that a replay shows at its first differing digest
+// where a game went its own way.
+//
+// File layout (little-endian; varint: 7 bits a byte, low bits first):
+//   "VRPL", u16 format version, u16 logic steps per second,
+//   32 bytes SHA-256 of the content folder's game files,
+//   u32 steps, u32 runs, u32 digests, u32 body bytes,
+//   body: runs of equal steps (varint length, varint step XOR the last
+//         run's step, varint draws | (banner + 1) << 8), then digests
+//         (varint step - last digest's step, varint generator count,
+//         varint scene, varint objects, u32 x 4 hashes),
+//   u32 CRC-32 of everything before it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio_input/Input.h"
+#include "shell/FrameTick.h"
+
+constexpr uint16_t ReplayFormatVersion = 1;
+constexpr uint32_t ReplayDigestEvery = 60;
+
+// One logic step: its input and pause, then what followed it.
+struct ReplayStep {
+    InputSample input;
+    bool paused = false;
+    uint8_t draws = 0;          // frames drawn before the next step
+    int16_t bannerBefore = -1;  // F5's banner came before this draw (-1: none)
+    bool operator==(const ReplayStep&) const = default;
+};
+
+struct ReplayRun {
+    uint32_t length = 0;
+    ReplayStep step;
+};
+
+// The game state after a step: the generator's count and every object's
+// kind (with its list), position, life and state, each as a hash.
+struct StateDigest {
+    uint32_t step = 0;
+    uint32_t randCount = 0;
+    uint32_t scene = 0;
+    uint32_t objects = 0;
+    uint32_t kinds = 0, positions = 0, lives = 0, states = 0;
+    bool operator==(const StateDigest&) const = default;
+};
+
+using ContentDigest = std::array<uint8_t, 32>;
+
+// What makes a game's course besides the input: the content, and the one
+// setting that changes it, the logic rate (the render mode, FX level, pixel
+// layout, sound and controllers change only pictures and sound, or which
+// device the recorded input came from).
+struct ReplayHeader {
+    uint16_t version = ReplayFormatVersion;
+    uint16_t logicRate = 60;
+    ContentDigest content{};
+};
+
+struct ReplayData {
+    ReplayHeader header;
+    uint32_t steps = 0;
+    std::vector<ReplayRun> runs;
+    std::vector<StateDigest> digests;
+};
+
+std::string encodeReplay(const ReplayData& replay);
+// False with the reason in why ("truncated: ...", "corrupt: ...") when the
+// bytes are not a whole replay of this format. checkSum false skips the
+// CRC (the fuzzer's way into the body).
+bool decodeReplay(std::string_view bytes, ReplayData& replay, std::string& why, bool checkSum = true);
+// The steps as a flat list (tests).
+std::vector<ReplayStep> expandRuns(const ReplayData& replay);
+void setSteps(ReplayData& replay, const std::vector<ReplayStep>& steps);
+
+StateDigest takeStateDigest(uint32_t step);
+// "the generator's count (recorded 10, played 12), the objects' positions"
+std::string describeDifference(const StateDigest& recorded, const StateDigest& played);
+
+// SHA-256 over the game files of the content folder (the working
+// directory): cg/, sprite/, sound/, music/ and stage1script.txt, not the
+// settings or the log. False with a message naming the file that cannot be
+// read.
+bool contentDigest(ContentDigest& digest, std::string& error);
+// The header of a game started now.
+bool currentReplayHeader(ReplayHeader& header, std::string& error);
+// Empty when a replay with header can be played here, else why not.
+std::string replayMismatch(const ReplayHeader& recorded, const ReplayHeader& here);
+
+class ReplayRecorder final : public StepReplay {
+public:
+    ReplayRecorder(std::string path, const ReplayHeader& header);
+    bool playing() const override { return false; }
+    void beginStep(bool& paused) override;
+    void endStep() override;
+    void frameDrawn() override;
+    void debugBannerRaised() override;
+    // Writes the file (temporary file and rename); false with a message.
+    bool finish(std::string& error);
+    uint32_t steps() const { return data_.steps; }
+
+private:
+    void pushCurrent();
+
+    std::string path_;
+    ReplayData data_;
+    ReplayStep current_;
+    bool haveCurrent_ = false;
+    // The state as the last step left it, before the frames drawn after it
+    // (drawing may use the generator), as a player checks it.
+    StateDigest lastStepState_;
+};
+
+class ReplayPlayer final : public StepReplay {
+public:
+    ReplayPlayer(ReplayData data, bool verify);
+    bool playing() const override { return true; }
+    bool stepReady() override { return !viewerHeld_ && !finished(); }
+    void viewerKeys() override;
+    void beginStep(bool& paused) override;
+    void endStep() override;
+    int drawsAfterStep() const override { return current_.draws; }
+    int bannerBefore() const override { return current_.bannerBefore; }
+
+    bool finished() const { return played_ >= data_.steps || (verify_ && !difference_.empty()); }
+    uint32_t played() const { return played_; }
+    uint32_t steps() const { return data_.steps; }
+    // The first differing digest, "" while none.
+    const std::string& difference() const { return difference_; }
+
+private:
+    ReplayData data_;
+    bool verify_;
+    size_t run_ = 0;
+    uint32_t usedOfRun_ = 0;
+    size_t nextDigest_ = 0;
+    uint32_t played_ = 0;
+    ReplayStep current_;
+    std::string difference_;
+    bool viewerHeld_ = false;
+    bool escapeWasDown_ = false;
+};
