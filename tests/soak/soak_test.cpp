@@ -22,6 +22,13 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// ASan's allocator statistics (GCC installs no header for them).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include "StageScriptText.h"
 #include "TempDir.h"
 #include "platform/headless.h"
@@ -43,6 +50,17 @@ long residentKiB() {
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The heap the program has allocated and not freed, in KiB: under ASan its
+// allocator's count (the resident set also holds its quarantine of freed
+// blocks), else glibc's.
+long heapInUseKiB() {
+#if defined(__SANITIZE_ADDRESS__)
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return long(mallinfo2().uordblks / 1024);
+#endif
 }
 
 enum class Play {
@@ -85,7 +103,7 @@ struct GameRecord {
     uint64_t steps;
     bool ending;        // reached the ending, rather than the game over
     int32_t stageTime;  // the furthest stage time
-    long rssKiB;
+    long rssKiB, heapKiB;
 };
 
 // Holds each game's keys from what the game shows (scene, scene frame,
@@ -114,12 +132,13 @@ public:
         if (game.paused && !wasPaused_) ++pauses_;
         wasPaused_ = game.paused;
         if (staged_ && game.scene == Scene::Title) {
-            records_.push_back({int(records_.size()) + 1, plan_, stepsInGame, ending_, furthest_, residentKiB()});
+            records_.push_back({int(records_.size()) + 1, plan_, stepsInGame, ending_, furthest_, residentKiB(),
+                                heapInUseKiB()});
             const GameRecord& r = records_.back();
             if (r.number % 10 == 0 || r.number == games_)
-                std::printf("game %3d  %-7s %s  %6llu steps  stage time %5d  %-9s  resident %6.1f MiB\n", r.number,
+                std::printf("game %3d  %-7s %s  %6llu steps  stage time %5d  %-9s  resident %6.1f MiB, heap %5.1f MiB\n", r.number,
                             playName(r.plan.play), r.plan.twoPlayers ? "2P" : "1P", (unsigned long long)r.steps,
-                            r.stageTime, r.ending ? "ending" : "game over", double(r.rssKiB) / 1024);
+                            r.stageTime, r.ending ? "ending" : "game over", double(r.rssKiB) / 1024, double(r.heapKiB) / 1024);
             std::fflush(stdout);
             if (int(records_.size()) == games_) return false;
             plan_ = planGame(int(records_.size()), rng_);
@@ -239,6 +258,26 @@ private:
     std::vector<GameRecord> records_;
 };
 
+// A memory figure at game 10 and at the last game, and from game 10 on the
+// band it stays in and its trend (least squares over the games).
+void printMemory(const char* what, const std::vector<GameRecord>& records, long GameRecord::*field) {
+    const long at10 = records[9].*field, atEnd = records.back().*field;
+    std::printf("%s: game 10 %.1f MiB, game %d %.1f MiB, change %+.1f MiB (%+.1f %%)\n", what, double(at10) / 1024,
+                records.back().number, double(atEnd) / 1024, double(atEnd - at10) / 1024,
+                100.0 * double(atEnd - at10) / double(at10));
+    long low = at10, high = at10;
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 9; i < records.size(); ++i) {
+        const double x = double(records[i].number), y = double(records[i].*field);
+        low = std::min(low, records[i].*field);
+        high = std::max(high, records[i].*field);
+        n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+    }
+    const double slope = n > 1 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0;
+    std::printf("%s from game 10 on: %.1f..%.1f MiB, trend %+.1f KiB per game\n", what, double(low) / 1024,
+                double(high) / 1024, slope);
+}
+
 int gameCount() {
     const char* n = std::getenv("VARNAK_SOAK_GAMES");
     return n && std::atoi(n) > 0 ? std::atoi(n) : 100;
@@ -286,23 +325,8 @@ TEST(Soak, HundredGamesFromTheTitleToTheirEndAndBack) {
         games, twoPlayer, options, joysticks, driver.pauses(), bosses, endings, (unsigned long long)steps);
     std::printf("time: %.0f s of the clock, %.0f s of processor\n", wall, cpu);
     if (games >= 10) {
-        const long at10 = records[9].rssKiB, atEnd = records.back().rssKiB;
-        std::printf("resident memory: game 10 %.1f MiB, game %d %.1f MiB, change %+.1f MiB (%+.1f %%)\n",
-                    double(at10) / 1024, games, double(atEnd) / 1024, double(atEnd - at10) / 1024,
-                    100.0 * double(atEnd - at10) / double(at10));
-        // From the tenth game on: the band it stays in, and its trend (least
-        // squares over the games).
-        long low = at10, high = at10;
-        double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-        for (size_t i = 9; i < records.size(); ++i) {
-            const double x = double(records[i].number), y = double(records[i].rssKiB);
-            low = std::min(low, records[i].rssKiB);
-            high = std::max(high, records[i].rssKiB);
-            n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
-        }
-        const double slope = n > 1 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0;
-        std::printf("resident memory from game 10 on: %.1f..%.1f MiB, trend %+.1f KiB per game\n", double(low) / 1024,
-                    double(high) / 1024, slope);
+        printMemory("resident memory", records, &GameRecord::rssKiB);
+        printMemory("heap in use", records, &GameRecord::heapKiB);
         // Every tenth game sweeps with two players; some of them win.
         EXPECT_GT(endings, 0) << "no game reached the ending";
     }
