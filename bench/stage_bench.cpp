@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchDefaults.h"
+#include "TableReporter.h"
 #include "display/ScreenTables.h"
 #include "display/Surfaces.h"
 #include "objects/GameObject.h"
@@ -282,7 +283,6 @@ World* world(benchmark::State& state, uint16_t flags, int32_t n) {
 // The machine may be shared: each case runs several times, the repetitions
 // of all cases interleaved at random, and the table uses the fastest and the
 // median runs.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 void perObject(benchmark::State& state, int32_t n) {
     state.counters["per_object"] =
@@ -542,44 +542,6 @@ STAGE_BENCHMARK(Frame)->Apply(frameArgs);
 STAGE_BENCHMARK(Heavy)->Apply(heavyArgs);
 STAGE_BENCHMARK(SdlObjects)->Apply(sdlArgs);
 STAGE_BENCHMARK(SdlFrame)->Apply(sdlFrameArgs);
-
-// Keeps the fastest and the median CPU time (ns) and the counters of every
-// case (a run of one repetition counts as both), for the table.
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
-            const double ns = r.GetAdjustedCPUTime() * 1e3;  // the cases report microseconds
-            if (r.run_type == Run::RT_Iteration) {
-                fastest_.emplace(name, ns);
-                median_.emplace(name, ns);
-                for (const auto& [key, c] : r.counters) counters_[name + ":" + key] = c.value;
-            } else if (r.aggregate_name == "min") {
-                fastest_[name] = ns;
-            } else if (r.aggregate_name == "median") {
-                median_[name] = ns;
-                for (const auto& [key, c] : r.counters) counters_[name + ":" + key] = c.value;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    struct Times {
-        double min = 0, median = 0;
-        bool ok() const { return min > 0 && median > 0; }
-    };
-    Times get(const std::string& name) const {
-        const auto a = fastest_.find(name), b = median_.find(name);
-        return {a == fastest_.end() ? 0.0 : a->second, b == median_.end() ? 0.0 : b->second};
-    }
-    double counter(const std::string& name, const std::string& key) const {
-        const auto c = counters_.find(name + ":" + key);
-        return c == counters_.end() ? 0.0 : c->second;
-    }
-
-private:
-    std::map<std::string, double> fastest_, median_, counters_;
-};
 
 std::string caseName(const char* f, int path, int32_t n) {
     return std::string(f) + "/" + std::to_string(path) + "/" + std::to_string(n);

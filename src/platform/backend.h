@@ -17,6 +17,8 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual uint32_t time() = 0;
+    // Sleeps until shortly before time() reads `time` (platform/clock.h).
+    virtual void sleepUntil(uint32_t time) = 0;
     // Moves pending device events into the message queue and key state.
     virtual void pumpEvents() = 0;
     // Blocks until a device event may be pending.

@@ -11,6 +11,7 @@
 #include "display/ScreenTables.h"
 #include "display/Surfaces.h"
 #include "display/Transitions.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/message.h"
 #include "settings/Settings.h"
@@ -151,8 +152,14 @@ bool messageLoopIteration(int& exitCode) {
         }
         windowProcedure(message);
     }
-    if (game.active) frameTick();
-    else platform::waitMessage();
+    if (game.active) {
+        frameTick();
+        // Nothing due for a while: the processor goes to others until just
+        // before the next due time, then the loop spins on as it did.
+        platform::sleepUntil(frameTimer.nextDue());
+    } else {
+        platform::waitMessage();
+    }
     return !(platform::asyncKeyDown(platform::VirtualKey::F10) || game.scene == Scene::Quit);
 }
 

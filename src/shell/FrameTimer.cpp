@@ -53,6 +53,17 @@ int FrameTimer::drawDue() {
     return 0;
 }
 
+uint32_t FrameTimer::nextDue() const {
+    // Each is due once the clock is past its interval: one millisecond after
+    // it. All three lie within a few seconds of each other, so differences
+    // from one of them order them across the clock's wrap.
+    const uint32_t logic = lastLogicTime + logicInterval + 1;
+    uint32_t due = logic;
+    for (uint32_t t : {lastDrawTime + drawInterval + 1, fpsWindowStart + 1001})
+        if (int32_t(t - logic) < int32_t(due - logic)) due = t;
+    return due;
+}
+
 void FrameTimer::setDrawRate(uint32_t rate) {
     drawRate = rate;
     drawInterval = 1000 / rate;
@@ -71,6 +82,7 @@ void FrameTimer::drawOverlay(platform::Surface* surface) {
 
 void busyWait(uint32_t milliseconds) {
     const uint32_t start = timeGetTime();
+    platform::sleepUntil(start + milliseconds);
     while (timeGetTime() - start < milliseconds) {
     }
 }

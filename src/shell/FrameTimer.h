@@ -1,6 +1,7 @@
 // Decides on every loop iteration whether a logic step and whether a drawn
 // frame are due, and measures the drawn frames per second. It never sleeps
-// and never catches up on missed steps.
+// and never catches up on missed steps; nextDue() tells the loop how long it
+// may give the processor away.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,9 @@ public:
     int logicDue();
     int drawDue();
     void setDrawRate(uint32_t rate);
+    // The clock time at which the first of these falls due: the next logic
+    // step, the next drawn frame, the end of the FPS window. Reads no clock.
+    uint32_t nextDue() const;
     void drawOverlay(platform::Surface* surface);
 
     uint32_t fpsWindowStart;

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "StageScriptText.h"
 #include "TempDir.h"
+#include "WholeStageKeys.h"
 #include "shell/ProgramRun.h"
 
 namespace {
@@ -39,35 +41,6 @@ std::string sweepingKeys(int untilStep) {
         if (bomb) keys << s + 3 << " " << held << "\n";
     }
     return keys.str();
-}
-
-// After the menu's two-player game and the first ships offered, one line
-// per step for both players: fire held, 40 steps up and 40 down, both bombs
-// for 3 steps every 150, both dashes for 3 steps every 200.
-std::string winningKeys(int untilStep) {
-    std::ostringstream keys;
-    keys << "10 Enter\n12\n60 Down\n62\n100 Enter\n102\n140 Enter\n142\n";
-    for (int s = 300; s < untilStep; ++s) {
-        const int t = s - 300;
-        keys << s << " V Z " << ((t / 40) % 2 == 0 ? "Up S" : "Down W");
-        if (t % 150 < 3) keys << " N C";
-        if (t % 200 < 3) keys << " B X";
-        keys << "\n";
-    }
-    return keys.str();
-}
-
-// The stage time of the script's boss command.
-long long bossTime(const std::string& script) {
-    std::istringstream in(script);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        long long time = 0, command = 0;
-        std::string rest;
-        if (words >> time >> command && command == 100 && !(words >> rest)) return time;
-    }
-    return -1;
 }
 
 // Plays the keys on a copy of the generated content for the given steps:

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/headless.h"
 #include "shell/FrameTimer.h"
 #include "shell/HeadlessGame.h"
@@ -121,4 +122,50 @@ TEST_F(FrameTimerTest, BusyWaitEndsOnTheVirtualClock) {
     setTime(100);
     busyWait(500);
     EXPECT_GE(platform::headless::currentTime() - 100, 500u);
+}
+
+// The loop sleeps until just before nextDue(): no step, frame or FPS window
+// may fall due earlier, and one must fall due then. Timers whose steps,
+// frames and FPS window have drifted apart, across the clock's wrap.
+TEST_F(FrameTimerTest, NextDueIsTheFirstMillisecondAnythingFallsDue) {
+    for (uint32_t start : {0u, 0xFFFFFE00u})
+        for (uint32_t drawRate : {60u, 30u, 15u})
+            for (uint32_t ran : {5u, 17u, 500u, 999u, 1003u, 2500u}) {
+                SCOPED_TRACE(testing::Message()
+                             << "start " << start << ", draw rate " << drawRate << ", after " << ran);
+                setTime(start);
+                FrameTimer t(60, drawRate, 0, 0, 1);
+                // The loop asks for a frame only every third millisecond.
+                uint32_t now = start;
+                for (uint32_t ms = 1; ms <= ran; ++ms) {
+                    setTime(now = start + ms);
+                    t.logicDue();
+                    if (ms % 3 == 0) t.drawDue();
+                }
+                const uint32_t due = t.nextDue();
+                auto anythingDue = [&](uint32_t at) {
+                    FrameTimer probe = t;
+                    setTime(at);
+                    const bool step = probe.logicDue(), frame = probe.drawDue();
+                    return step || frame || probe.fpsWindowStart != t.fpsWindowStart;
+                };
+                if (int32_t(due - now) <= 0) {
+                    // A frame left unasked for: due already.
+                    EXPECT_TRUE(anythingDue(now));
+                    continue;
+                }
+                ASSERT_LT(due - now, 1002u) << "due " << due << " at " << now;
+                for (uint32_t at = now + 1; at != due; ++at) ASSERT_FALSE(anythingDue(at)) << "at " << at;
+                EXPECT_TRUE(anythingDue(due)) << "at " << due;
+            }
+}
+
+// Headless, time moves only when told: a sleep neither waits nor counts as
+// a read of the clock (reads past SpinReads move it on).
+TEST_F(FrameTimerTest, HeadlessSleepLeavesTheVirtualClockAlone) {
+    setTime(100);
+    for (int i = 0; i < 10 * platform::headless::SpinReads; ++i) platform::sleepUntil(150);
+    EXPECT_EQ(platform::headless::currentTime(), 100u);
+    busyWait(50);
+    EXPECT_EQ(platform::headless::currentTime() - 100, 50u) << "the spin after it ends on the virtual clock";
 }

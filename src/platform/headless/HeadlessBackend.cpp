@@ -67,6 +67,9 @@ public:
         if (++s.readsSinceAdvance > headless::SpinReads) ++s.now;
         return s.now;
     }
+    // Virtual time passes only when told: nothing to sleep through, and no
+    // read of the clock, which would move it.
+    void sleepUntil(uint32_t) override {}
     void pumpEvents() override { noticeScreenshotKey(); }
     void waitEvents() override { ++state().now; }
     bool openWindow(std::string&) override {

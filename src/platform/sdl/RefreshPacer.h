@@ -1,11 +1,14 @@
 // Waits for the display's next refresh where nothing else does: refreshes
 // come at a fixed rate from the first present on, and a present waits for
-// the first one after it (a sleep, then a short spin for the last 2 ms).
+// the first one after it (a sleep to the nanosecond, then a spin for the
+// last millisecond, by which a sleep may overrun).
 #pragma once
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace platform::sdl {
 
@@ -22,8 +25,9 @@ public:
             // Late: the next refresh after now, never a burst of them.
             next_ += ((now - next_) / period + 1) * period;
         }
-        const uint64_t spin = frequency / 500;
-        if (next_ - now > spin) SDL_Delay(Uint32((next_ - now - spin) * 1000 / frequency));
+        const uint64_t spin = frequency / 1000;
+        if (next_ - now > spin)
+            std::this_thread::sleep_for(std::chrono::nanoseconds((next_ - now - spin) * 1'000'000'000 / frequency));
         while (SDL_GetPerformanceCounter() < next_) {
         }
     }

@@ -33,6 +33,12 @@ public:
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         // The platform layer handles SIGINT and SIGTERM itself, in both backends.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The window's frame goes to the screen as an image (XShm on X11),
+        // not through an OpenGL texture: without a graphics card (Mesa's
+        // software GL, as under Xvfb) that path costs a third of a core
+        // at 60 frames per second. SDL_FRAMEBUFFER_ACCELERATION=1 in the
+        // environment brings it back.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(subsystems) != 0) {
             error = std::string("SDL could not start: ") + SDL_GetError();
             return false;
@@ -41,6 +47,14 @@ public:
     }
 
     uint32_t time() override { return SDL_GetTicks(); }
+
+    void sleepUntil(uint32_t time) override {
+        // Now is somewhere inside the millisecond the clock reads: a sleep
+        // 1 ms short of the difference ends inside the millisecond before
+        // `time` (unless the system wakes us more than 1 ms late).
+        const int32_t ahead = int32_t(time - SDL_GetTicks());
+        if (ahead >= 2) SDL_Delay(Uint32(ahead - 1));
+    }
 
     void pumpEvents() override {
         SDL_Event e;
