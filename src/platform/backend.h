@@ -27,6 +27,8 @@ public:
     virtual bool openWindow(std::string& error) = 0;
     virtual void present(const Surface& visible, uint64_t index) = 0;
     virtual void showCursor(bool show) = 0;
+    // platform::setWindowIcon: pixels holds width x height 0xRRGGBBAA values.
+    virtual void setWindowIcon(int32_t width, int32_t height, std::vector<uint32_t> pixels) = 0;
     virtual int joystickCount() = 0;
     virtual std::unique_ptr<Joystick> openJoystick(int index) = 0;
     virtual uint32_t joystickId(int index) = 0;

@@ -45,7 +45,16 @@ void keepFrames(bool keep);
 const std::vector<Frame>& keptFrames();
 void clearKeptFrames();
 
-// Back to the state of a new run: time 0, no keys, no joysticks, no sinks.
+// The last icon given to the window (platform::setWindowIcon); width 0
+// when none was.
+struct Icon {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBBAA, rows top to bottom
+};
+const Icon& windowIcon();
+
+// Back to the state of a new run: time 0, no keys, no joysticks, no sinks,
+// no icon.
 void reset();
 
 // Called by the backend at each present; exposed for the SDL backend too.

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/scancodes.h"
@@ -71,5 +72,10 @@ bool asyncKeyDown(VirtualKey key) {
 }
 
 void showCursor(bool show) { backend().showCursor(show); }
+
+void setWindowIcon(int32_t width, int32_t height, const uint32_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) return;
+    backend().setWindowIcon(width, height, std::vector<uint32_t>(rgba, rgba + size_t(width) * size_t(height)));
+}
 
 }  // namespace platform

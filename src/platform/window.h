@@ -41,4 +41,9 @@ bool asyncKeyDown(VirtualKey key);
 
 void showCursor(bool show);
 
+// The window's icon in the task bar and the window switcher: width x height
+// pixels, rows top to bottom, each 0xRRGGBBAA. The platform keeps a copy;
+// set before the window opens, it is given to the window when it does.
+void setWindowIcon(int32_t width, int32_t height, const uint32_t* rgba);
+
 }  // namespace platform

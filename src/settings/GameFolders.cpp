@@ -17,6 +17,12 @@
 #ifndef VARNAK_DATA_FROM_PROGRAM
 #define VARNAK_DATA_FROM_PROGRAM "../share/varnak"
 #endif
+#ifndef VARNAK_INSTALLED_ICON_DIR
+#define VARNAK_INSTALLED_ICON_DIR "/usr/local/share/icons"
+#endif
+#ifndef VARNAK_ICONS_FROM_PROGRAM
+#define VARNAK_ICONS_FROM_PROGRAM "../share/icons"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -81,11 +87,34 @@ std::vector<std::string> decideScreenshotFolders(const FolderFacts& facts) {
     return folders;
 }
 
+std::vector<std::string> decideIconFiles(const FolderFacts& facts) {
+    const std::string themes[] = {
+        facts.programFolder.empty() ? "" : join(facts.programFolder, "icons"),
+        facts.programFolder.empty() || facts.iconsFromProgram.empty() ? ""
+                                                                       : join(facts.programFolder, facts.iconsFromProgram),
+        facts.installedIconFolder,
+    };
+    std::vector<std::string> files;
+    for (const std::string& theme : themes) {
+        if (theme.empty()) continue;
+        // The 64 x 64 picture suits a task bar best; the window manager
+        // scales whichever it gets.
+        for (const char* size : {"64x64", "32x32", "128x128", "256x256"}) {
+            const std::string file = normalFolder(join(join(join(join(theme, "hicolor"), size), "apps"), "varnak.png"));
+            bool seen = false;
+            for (const std::string& f : files) seen = seen || f == file;
+            if (!seen) files.push_back(file);
+        }
+    }
+    return files;
+}
+
 }  // namespace
 
 GameFolders decideGameFolders(const FolderFacts& facts) {
     GameFolders where;
     where.screenshotFolders = decideScreenshotFolders(facts);
+    where.iconFiles = decideIconFiles(facts);
     const std::string candidates[] = {
         facts.currentFolder,
         facts.programFolder.empty() ? "" : join(facts.programFolder, "game"),
@@ -129,6 +158,8 @@ FolderFacts machineFacts() {
     if (!ec) facts.programFolder = program.parent_path().string();
     facts.installedFolder = VARNAK_INSTALLED_DATA_DIR;
     facts.installedFromProgram = VARNAK_DATA_FROM_PROGRAM;
+    facts.installedIconFolder = VARNAK_INSTALLED_ICON_DIR;
+    facts.iconsFromProgram = VARNAK_ICONS_FROM_PROGRAM;
     facts.configHome = baseFolder("XDG_CONFIG_HOME", ".config");
     facts.stateHome = baseFolder("XDG_STATE_HOME", ".local/state");
     facts.home = homeFolder();

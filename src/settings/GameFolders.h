@@ -17,6 +17,10 @@ struct FolderFacts {
     // ("../share/varnak"), so that a tree installed under DESTDIR or moved
     // whole still finds its content; "" when unknown.
     std::string installedFromProgram;
+    // The icon theme folder of an installed game ("/usr/share/icons"), and
+    // the same as seen from the installed program ("../share/icons").
+    std::string installedIconFolder;
+    std::string iconsFromProgram;
     std::string configHome;       // $XDG_CONFIG_HOME or ~/.config; "" when unknown
     std::string stateHome;        // $XDG_STATE_HOME or ~/.local/state; "" when unknown
     std::string home;             // the user's home folder; "" when unknown
@@ -35,6 +39,10 @@ struct GameFolders {
     // Where screenshots go, best first: picturesHome/Varnak, ~/Pictures/Varnak,
     // stateHome/varnak/screenshots (those that are known, each once).
     std::vector<std::string> screenshotFolders;
+    // The window icon's files, best first: the 64 x 64 picture, then the
+    // other sizes, in icons/ beside the program (the build tree), then in
+    // the icon folder as seen from the program, then at its configured place.
+    std::vector<std::string> iconFiles;
 };
 
 // The content folder is the current folder when it holds the content, else

@@ -9,6 +9,7 @@
 #include "platform/message.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
+#include "platform/window_icon.h"
 #include "settings/GameFolders.h"
 #include "settings/Version.h"
 #include "shell/Entry.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
         platform::printMessage(session.error());
         return 1;
     }
+    // Before start-up opens the window, which then shows it from the start.
+    platform::useWindowIcon(where.iconFiles);
     ScriptedRun run;
     if (!run.open(options, error)) {
         platform::printMessage(error);

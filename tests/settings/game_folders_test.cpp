@@ -168,3 +168,30 @@ TEST(GameFolders, UserDirsGiveThePicturesFolderAsTheirOwnRulesSay) {
     };
     for (const Case& c : cases) EXPECT_EQ(userDirsEntry(c.text, "XDG_PICTURES_DIR", "/home/ann"), c.folder) << c.what;
 }
+
+// The window icon: the 64 x 64 picture first, the other sizes after it, in
+// the build tree beside the program, then the installed icons as seen from
+// the program and at their configured place (once when those are one).
+TEST(GameFolders, TheWindowIconIsLookedForBesideTheProgramThenInTheInstalledIcons) {
+    FolderFacts f = machine({}, {});
+    f.programFolder = "/tmp/pkg/usr/bin";
+    f.iconsFromProgram = "../share/icons";
+    f.installedIconFolder = "/usr/share/icons";
+    auto sizes = [](const std::string& theme) {
+        std::vector<std::string> files;
+        for (const char* size : {"64x64", "32x32", "128x128", "256x256"})
+            files.push_back(theme + "/hicolor/" + size + "/apps/varnak.png");
+        return files;
+    };
+    auto concat = [](std::vector<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    EXPECT_EQ(decideGameFolders(f).iconFiles,
+              concat({sizes("/tmp/pkg/usr/bin/icons"), sizes("/tmp/pkg/usr/share/icons"), sizes("/usr/share/icons")}));
+    f.programFolder = "/usr/bin";
+    EXPECT_EQ(decideGameFolders(f).iconFiles, concat({sizes("/usr/bin/icons"), sizes("/usr/share/icons")}));
+    f.programFolder = "";
+    EXPECT_EQ(decideGameFolders(f).iconFiles, sizes("/usr/share/icons"));
+}

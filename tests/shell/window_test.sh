@@ -1,8 +1,9 @@
 #!/bin/sh
 # The real window under Xvfb: it opens on a 1280 x 1024 desktop at a whole
-# scale that fits with its frame, centred, and shows frames; Alt+Enter
-# toggles full screen, F12 saves the 640 x 480 frame (not the scaled window)
-# as a PNG, losing the focus stops the game's steps, F10 quits.
+# scale that fits with its frame, centred, with its own icon, and shows
+# frames; Alt+Enter toggles full screen, F12 saves the 640 x 480 frame (not
+# the scaled window) as a PNG, losing the focus stops the game's steps, F10
+# quits.
 # Usage: window_test.sh VARNAK FIXTURE_WRITER WORKDIR
 set -eu
 varnak=$1
@@ -52,6 +53,8 @@ placed() {
 }
 wait_for placed "the window does not fit the desktop: \$(xwininfo -id \$wid | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
 echo "placed: \${w}x\${h} at (\$x, \$y), margins \$left \$right \$top \$bottom"
+# Its own icon for the task bar: the 64 x 64 one drawn beside the program.
+xprop -id \$wid _NET_WM_ICON | head -2 | grep -q 'Icon (64 x 64)' || fail "the window has no 64 x 64 icon"
 # What the window shows: the loading picture, not a black or empty window.
 xwd -id \$wid -silent > shot.xwd
 convert shot.xwd shot.png

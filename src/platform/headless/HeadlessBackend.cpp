@@ -26,6 +26,7 @@ struct HeadlessState {
     headless::FrameSink sink;
     bool keep = false;
     std::vector<headless::Frame> kept;
+    headless::Icon icon;
 };
 
 HeadlessState& state() {
@@ -87,6 +88,9 @@ public:
         headless::advanceTime(uint32_t((r + 1) * 1000 / headless::RefreshRate - r * 1000 / headless::RefreshRate));
     }
     void showCursor(bool) override {}
+    void setWindowIcon(int32_t width, int32_t height, std::vector<uint32_t> pixels) override {
+        state().icon = {width, height, std::move(pixels)};
+    }
     int joystickCount() override { return state().joystickCount; }
     std::unique_ptr<Joystick> openJoystick(int index) override {
         if (index < 0 || index >= state().joystickCount) return nullptr;
@@ -149,6 +153,8 @@ void setFrameSink(FrameSink sink) { state().sink = std::move(sink); }
 void keepFrames(bool keep) { state().keep = keep; }
 const std::vector<Frame>& keptFrames() { return state().kept; }
 void clearKeptFrames() { state().kept.clear(); }
+
+const Icon& windowIcon() { return state().icon; }
 
 void reset() {
     state() = HeadlessState{};

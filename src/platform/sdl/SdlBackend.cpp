@@ -84,6 +84,7 @@ public:
         SDL_SetWindowMinimumSize(window_.get(), ScreenWidth / 2, ScreenHeight / 2);
         fitToDecorations();
         presenter_.prepare(window_.get(), o.layout);
+        applyIcon();
         // A window that has just been shown is the active one.
         postMessage({MessageType::ActivateApp, 1, 0});
         return true;
@@ -101,6 +102,13 @@ public:
 
     void showCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
+    void setWindowIcon(int32_t width, int32_t height, std::vector<uint32_t> pixels) override {
+        iconWidth_ = width;
+        iconHeight_ = height;
+        icon_ = std::move(pixels);
+        applyIcon();
+    }
+
     int joystickCount() override { return SDL_NumJoysticks() < 0 ? 0 : SDL_NumJoysticks(); }
 
     std::unique_ptr<Joystick> openJoystick(int index) override { return sdl::SdlJoystick::open(index); }
@@ -114,6 +122,17 @@ public:
     uint64_t joystickChanges() override { return joystickChanges_; }
 
 private:
+    // SDL copies the pixels into the window's icon, so the surface over
+    // icon_ lives only for the call.
+    void applyIcon() {
+        if (!window_ || icon_.empty()) return;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon_.data(), iconWidth_, iconHeight_, 32,
+                                                                  iconWidth_ * 4, SDL_PIXELFORMAT_RGBA8888);
+        if (!surface) return;  // no icon is no harm: the desktop shows its own
+        SDL_SetWindowIcon(window_.get(), surface);
+        SDL_FreeSurface(surface);
+    }
+
     // The desktop without panels and docks, of the first display.
     static WindowRect usableDesktop() {
         SDL_Rect r;
@@ -193,6 +212,8 @@ private:
     sdl::RefreshPacer pacer_;
     WindowRect chosen_;  // the window's size and place out of full screen
     bool fitted_ = false;
+    std::vector<uint32_t> icon_;
+    int32_t iconWidth_ = 0, iconHeight_ = 0;
     uint64_t joystickChanges_ = 0;
 };
 
