@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "audio_input/Input.h"
 #include "display/Display.h"
@@ -12,7 +14,10 @@
 #include "platform/platform.h"
 #include "settings/Settings.h"
 #include "shell/GameState.h"
+#include "shell/Entry.h"
+#include "shell/FrameTick.h"
 #include "shell/HeadlessGame.h"
+#include "shell/ScriptedRun.h"
 
 class GameTest : public ::testing::Test {
 protected:
@@ -34,3 +39,20 @@ protected:
     Settings settings;
     std::unique_ptr<HeadlessGame> headless_;
 };
+
+// Holds exactly these keys and runs loop iterations until one more logic
+// step has run, or the loop ends (running turns false); answers the frames
+// presented meanwhile.
+inline const std::vector<platform::headless::Frame>& stepHolding(std::initializer_list<uint8_t> keys,
+                                                                 uint32_t& iterationStart, bool& running) {
+    platform::headless::releaseAllKeys();
+    for (uint8_t k : keys) platform::headless::setKey(k, true);
+    platform::headless::clearKeptFrames();
+    const uint64_t target = logicStepCount + 1;
+    int exitCode = 0;
+    while (running && logicStepCount < target) {
+        beginHeadlessIteration(iterationStart);
+        running = messageLoopIteration(exitCode);
+    }
+    return platform::headless::keptFrames();
+}

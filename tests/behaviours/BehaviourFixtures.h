@@ -38,18 +38,6 @@ struct Lcg {
 inline uint16_t frameColour(int entry, int i) { return uint16_t(0x0841 * (i + 1) + entry * 0x20); }
 inline uint16_t derivedColour(int entry, int i) { return uint16_t(0xF800 | (entry << 5) | i); }
 
-inline void paint(SpriteFrame& f, uint16_t colour) {
-    f.width = f.height = 4;
-    f.wordCount = 4 * 6;
-    f.runs = std::make_unique<uint16_t[]>(f.wordCount);
-    for (int row = 0; row < 4; ++row) {
-        uint16_t* r = &f.runs[size_t(row) * 6];
-        r[0] = 0, r[1] = 4;
-        std::fill(r + 2, r + 6, colour);
-    }
-    f.boxes[0] = std::make_shared<CollisionBox>(CollisionBox{-2, -2, 2, 2});
-}
-
 inline SpriteSequence sequence(int entry, int count) {
     SpriteSequence s = std::make_unique<SpriteFrame[]>(size_t(count));
     s[0].count = uint16_t(count);

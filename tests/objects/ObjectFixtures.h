@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,19 @@ inline std::unique_ptr<SpriteFrame> boxedFrame(std::vector<std::shared_ptr<Colli
     auto f = std::make_unique<SpriteFrame>();
     for (size_t i = 0; i < boxes.size() && i < 4; ++i) f->boxes[i] = boxes[i];
     return f;
+}
+
+// A 4 x 4 square of one colour, with a box around it.
+inline void paint(SpriteFrame& f, uint16_t colour) {
+    f.width = f.height = 4;
+    f.wordCount = 4 * 6;
+    f.runs = std::make_unique<uint16_t[]>(f.wordCount);
+    for (int row = 0; row < 4; ++row) {
+        uint16_t* r = &f.runs[size_t(row) * 6];
+        r[0] = 0, r[1] = 4;
+        std::fill(r + 2, r + 6, colour);
+    }
+    f.boxes[0] = std::make_shared<CollisionBox>(CollisionBox{-2, -2, 2, 2});
 }
 
 inline std::shared_ptr<CollisionBox> box(int32_t left, int32_t top, int32_t right, int32_t bottom) {

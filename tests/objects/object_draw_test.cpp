@@ -28,21 +28,13 @@ public:
 
 // The object draw in each render path, on the headless display, with the
 // frames pre-drawn into a sheet for the blit and Direct3D-like paths.
-class ObjectDraw : public SpriteTables {
+class ObjectDraw : public SpriteDrawTargets {
 protected:
     void SetUp() override {
         SpriteTables::SetUp();
         clearObjectLists();
         buildScreenTables();
-        context_ = std::make_unique<platform::D3DXContext>(std::make_unique<platform::Display>(1));
-        platform::d3dxPrepareDeviceForSprite(context_.get(), false);
-        platform::d3dxSetRenderState(context_.get(), platform::D3DRenderState::AlphaBlendEnable, 1);
-        platform::d3dxSetRenderState(context_.get(), platform::D3DRenderState::ColorKeyEnable, 1);
-        work_ = display_->createSurface(640, 480, platform::SurfaceKind::SystemMemory);
-        game.workSurface = work_.get();
-        sheet_ = display_->createSurface(256, 256, platform::SurfaceKind::Texture);
-        sheet_->setColorKey(platform::pureGreen(sheet_->layout()));
-        sheet_->colorFill(nullptr, sheet_->colorKey());
+        makeDrawTargets();
         big_ = solid(10, Red, 8);
         small_ = solid(4, Blue, 40);
         flash_ = solid(6, Grey, 60);
@@ -50,10 +42,7 @@ protected:
     }
     void TearDown() override {
         clearObjectLists();
-        game.d3dxContext = nullptr;
-        context_.reset();
-        work_.reset();
-        sheet_.reset();
+        releaseDrawTargets();
         SpriteTables::TearDown();
     }
     std::unique_ptr<SpriteFrame> solid(int32_t side, uint16_t colour, int32_t at) {
@@ -86,8 +75,6 @@ protected:
         target->unlock();
     }
 
-    std::unique_ptr<platform::D3DXContext> context_;
-    std::unique_ptr<platform::Surface> work_, sheet_;
     std::unique_ptr<SpriteFrame> big_, small_, flash_;
 };
 

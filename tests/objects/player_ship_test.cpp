@@ -38,19 +38,6 @@ uint16_t shipColour(int i) { return uint16_t(0x0841 * (i + 1)); }
 uint16_t derivedColour(int i) { return uint16_t(0xF800 | i); }
 uint16_t auraColour(int i) { return uint16_t(0x07E0 | (i + 1)); }
 
-// A 4 x 4 square of one colour, with a box around it.
-void paint(SpriteFrame& f, uint16_t colour) {
-    f.width = f.height = 4;
-    f.wordCount = 4 * 6;
-    f.runs = std::make_unique<uint16_t[]>(f.wordCount);
-    for (int row = 0; row < 4; ++row) {
-        uint16_t* r = &f.runs[size_t(row) * 6];
-        r[0] = 0, r[1] = 4;
-        std::fill(r + 2, r + 6, colour);
-    }
-    f.boxes[0] = std::make_shared<CollisionBox>(CollisionBox{-2, -2, 2, 2});
-}
-
 SpriteSequence sequence(int count, uint16_t (*colour)(int), uint16_t (*derived)(int) = nullptr) {
     SpriteSequence s = std::make_unique<SpriteFrame[]>(size_t(count));
     s[0].count = uint16_t(count);

@@ -13,6 +13,7 @@
 
 #include "BmpWriter.h"
 #include "ProgramRun.h"
+#include "GameFixture.h"
 #include "TempDir.h"
 #include "audio_input/AudioFixtures.h"
 #include "audio_input/Input.h"
@@ -123,16 +124,7 @@ protected:
     // Holds exactly these keys and runs loop iterations until one more
     // logic step has run; answers the frames presented meanwhile.
     const std::vector<Frame>& step(std::initializer_list<uint8_t> keys = {}) {
-        platform::headless::releaseAllKeys();
-        for (uint8_t k : keys) platform::headless::setKey(k, true);
-        platform::headless::clearKeptFrames();
-        const uint64_t target = logicStepCount + 1;
-        int exitCode = 0;
-        while (running && logicStepCount < target) {
-            beginHeadlessIteration(iterationStart_);
-            running = messageLoopIteration(exitCode);
-        }
-        return platform::headless::keptFrames();
+        return stepHolding(keys, iterationStart_, running);
     }
     void steps(int n, std::initializer_list<uint8_t> keys = {}) {
         for (int i = 0; i < n; ++i) step(keys);

@@ -15,6 +15,7 @@
 
 #include "PngReader.h"
 #include "ProgramRun.h"
+#include "GameFixture.h"
 #include "TempDir.h"
 #include "audio_input/Input.h"
 #include "audio_input/Sound.h"
@@ -98,17 +99,8 @@ protected:
     // Holds exactly these keys and runs loop iterations until one more
     // logic step has run; answers the frames presented meanwhile.
     const std::vector<Frame>& step(std::initializer_list<uint8_t> keys = {}) {
-        platform::headless::releaseAllKeys();
-        for (uint8_t k : keys) platform::headless::setKey(k, true);
-        platform::headless::clearKeptFrames();
-        const uint64_t target = logicStepCount + 1;
-        int exitCode = 0;
         bool running = true;
-        while (running && logicStepCount < target) {
-            beginHeadlessIteration(iterationStart_);
-            running = messageLoopIteration(exitCode);
-        }
-        return platform::headless::keptFrames();
+        return stepHolding(keys, iterationStart_, running);
     }
     // As the selection leaves it: the profiles made, the loading step due.
     // The ships read the controls every step, which leaves the key state

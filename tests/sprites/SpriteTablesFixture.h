@@ -9,6 +9,8 @@
 #include "SpriteFixtures.h"
 #include "TempDir.h"
 #include "platform/display.h"
+#include "platform/sprite_renderer.h"
+#include "platform/surface.h"
 #include "settings/Settings.h"
 #include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
@@ -40,4 +42,30 @@ protected:
     Settings settings_;
     std::unique_ptr<HeadlessGame> headless_;
     platform::Display* display_ = nullptr;
+};
+
+// The tables with what the draw paths draw into: a Direct3D-like context,
+// the work surface, and a colour-keyed sheet that frames are pre-drawn into.
+class SpriteDrawTargets : public SpriteTables {
+protected:
+    void makeDrawTargets() {
+        context_ = std::make_unique<platform::D3DXContext>(std::make_unique<platform::Display>(1));
+        platform::d3dxPrepareDeviceForSprite(context_.get(), false);
+        platform::d3dxSetRenderState(context_.get(), platform::D3DRenderState::AlphaBlendEnable, 1);
+        platform::d3dxSetRenderState(context_.get(), platform::D3DRenderState::ColorKeyEnable, 1);
+        work_ = display_->createSurface(640, 480, platform::SurfaceKind::SystemMemory);
+        game.workSurface = work_.get();
+        sheet_ = display_->createSurface(256, 256, platform::SurfaceKind::Texture);
+        sheet_->setColorKey(platform::pureGreen(sheet_->layout()));
+        sheet_->colorFill(nullptr, sheet_->colorKey());
+    }
+    void releaseDrawTargets() {
+        game.d3dxContext = nullptr;
+        context_.reset();
+        work_.reset();
+        sheet_.reset();
+    }
+
+    std::unique_ptr<platform::D3DXContext> context_;
+    std::unique_ptr<platform::Surface> work_, sheet_;
 };

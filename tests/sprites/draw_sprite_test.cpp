@@ -43,7 +43,7 @@ std::optional<Box> changed(const uint16_t* pixels, int32_t width, int32_t height
     return box;
 }
 
-class DrawSprite : public SpriteTables {
+class DrawSprite : public SpriteDrawTargets {
 protected:
     void SetUp() override {
         SpriteTables::SetUp();
@@ -51,25 +51,13 @@ protected:
         prepare(false);
     }
     void TearDown() override {
-        game.d3dxContext = nullptr;
-        context_.reset();
-        work_.reset();
+        releaseDrawTargets();
         SpriteTables::TearDown();
     }
     void prepare(bool is555) {
-        game.d3dxContext = nullptr;
-        context_.reset();
-        work_.reset();
+        releaseDrawTargets();
         useLayout(is555);
-        context_ = std::make_unique<platform::D3DXContext>(std::make_unique<platform::Display>(1));
-        platform::d3dxPrepareDeviceForSprite(context_.get(), false);
-        platform::d3dxSetRenderState(context_.get(), platform::D3DRenderState::AlphaBlendEnable, 1);
-        platform::d3dxSetRenderState(context_.get(), platform::D3DRenderState::ColorKeyEnable, 1);
-        work_ = display_->createSurface(640, 480, platform::SurfaceKind::SystemMemory);
-        game.workSurface = work_.get();
-        sheet_ = display_->createSurface(256, 256, platform::SurfaceKind::Texture);
-        sheet_->setColorKey(platform::pureGreen(sheet_->layout()));
-        sheet_->colorFill(nullptr, sheet_->colorKey());
+        makeDrawTargets();
     }
     // A frame of the grid, also pre-drawn into the sheet at (x, y).
     std::unique_ptr<SpriteFrame> frame(const Grid& g, int32_t x = 8, int32_t y = 8) {
@@ -108,8 +96,6 @@ protected:
     bool drewAnything(const uint16_t* p) { return changed(p, 640, 480).has_value(); }
 
     Screen screen_;
-    std::unique_ptr<platform::D3DXContext> context_;
-    std::unique_ptr<platform::Surface> work_, sheet_;
 };
 
 const uint16_t allModes[] = {RenderSoftware, RenderBlt, RenderMixed, RenderDirect3D};
