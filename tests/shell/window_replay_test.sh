@@ -19,12 +19,24 @@ cd "$work/game"
 
 cat > ../inner.sh <<INNER
 set -eu
-fail() { echo "FAIL: \$*"; kill \$game \$wm 2>/dev/null || true; exit 1; }
+# On failure: where the game stands (its last traced step, its process
+# state), then it is stopped, by force when it does not end, so that no
+# process keeps the test's output open.
+fail() {
+    echo "FAIL: \$*"
+    [ ! -s ../window.jsonl ] || echo "last step: \$(tail -n 1 ../window.jsonl | cut -c1-200)"
+    grep -E '^(State|Threads)' /proc/\$game/status 2>/dev/null || true
+    echo "waiting in: \$(cat /proc/\$game/wchan 2>/dev/null)"
+    kill \$game 2>/dev/null || true
+    sleep 2
+    kill -9 \$game \$wm 2>/dev/null || true
+    exit 1
+}
 hold() { xdotool keydown \$1; sleep \$2; xdotool keyup \$1; sleep 0.3; }
 openbox >/dev/null 2>&1 &
 wm=\$!
 sleep 0.5
-SDL_AUDIODRIVER=dummy "$varnak" --window --record ../window.vrp &
+SDL_AUDIODRIVER=dummy "$varnak" --window --record ../window.vrp --trace ../window.jsonl &
 game=\$!
 wid=\$(timeout 20 xdotool search --sync --name '^Varnak\$' | head -1) || fail "no window"
 xdotool windowactivate \$wid 2>/dev/null || true
@@ -38,7 +50,12 @@ hold Escape 0.2; sleep 0.5; hold Escape 0.2
 hold Down 0.5
 i=0
 while kill -0 \$game 2>/dev/null; do
-    [ \$((i % 10)) -ne 0 ] || xdotool key F10
+    # Pressed again each second, with the focus given back first should
+    # the window manager have moved it.
+    if [ \$((i % 10)) -eq 0 ]; then
+        xdotool windowactivate \$wid 2>/dev/null || true
+        xdotool keydown F10; sleep 0.1; xdotool keyup F10
+    fi
     i=\$((i + 1)); [ \$i -lt 100 ] || fail "F10 did not quit"; sleep 0.1
 done
 wait \$game || fail "the recording game exited with status \$?"
