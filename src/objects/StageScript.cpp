@@ -172,6 +172,38 @@ void endStage() {
     enterScene(Scene::Ending, false);
 }
 
+// Whether a set's three pictures are loaded with the sizes the stage draws.
+bool sceneryLoaded(int32_t set) {
+    const platform::Surface* layers = surfaceTable[size_t(sceneryEntry(set, 0))].get();
+    const platform::Surface* nearLayer = surfaceTable[size_t(sceneryEntry(set, 1))].get();
+    const platform::Surface* front = surfaceTable[size_t(sceneryEntry(set, 2))].get();
+    auto atLeast = [](const platform::Surface* s, int32_t w, int32_t h) { return s && s->width() >= w && s->height() >= h; };
+    return atLeast(layers, 640, 340) && atLeast(nearLayer, 640, 480) && atLeast(front, 640, 480);
+}
+
+// Command 1001: the scenery fades to another set. A set that is not there
+// leaves the scenery as it is; set 0 is always taken (its pictures are the
+// stage's own, drawn black when missing).
+void changeScenery(int32_t set, int32_t steps) {
+    if (set < 0 || set > SceneryLastSet) {
+        logRecord("scenery set " + std::to_string(set) + " outside 0-" + std::to_string(SceneryLastSet) +
+                  "; the scenery stays");
+        return;
+    }
+    steps = within(steps, 1, SceneryLongestFade, "scenery fade");
+    if (set != 0 && !sceneryLoaded(set)) {
+        logRecord("scenery set " + std::to_string(set) + " is not loaded (surfaces " +
+                  std::to_string(sceneryEntry(set, 0)) + "-" + std::to_string(sceneryEntry(set, 2)) +
+                  "); the scenery stays");
+        return;
+    }
+    if (set == game.scenerySet) return;
+    game.sceneryFrom = game.scenerySet;
+    game.scenerySet = set;
+    game.sceneryFadeStep = 0;
+    game.sceneryFadeLength = steps;
+}
+
 void stageMusic() {
     if (!game.scriptFile) return;
     std::string word;
@@ -264,6 +296,10 @@ bool runCommand(int32_t command) {
         game.scriptHold = a;
         return true;
     case 1000: stageMusic(); return game.scriptFile != nullptr;
+    case 1001:
+        if (!readNumbers(a, b)) return false;
+        changeScenery(a, b);
+        return true;
     default: return true;  // unknown commands read no arguments
     }
 }
@@ -288,6 +324,8 @@ bool openStageScript(const char* name) {
     game.stageTime = 0;
     game.scriptHold = 0;
     game.scriptNextTime = 0;
+    game.scenerySet = game.sceneryFrom = 0;
+    game.sceneryFadeStep = game.sceneryFadeLength = 0;
     reader = Reader{};
     reader.name = name;
     int error = errno;
@@ -317,6 +355,13 @@ void stageClockStep() {
     }
     // Any hold, negative ones too, stops the clock.
     if (game.scriptHold == 0) ++game.stageTime;
+    // The scenery's fade runs on, held or not.
+    if (game.sceneryFadeStep < game.sceneryFadeLength) ++game.sceneryFadeStep;
+}
+
+int32_t sceneryFadeLevel() {
+    if (game.sceneryFadeLength <= 0 || game.sceneryFadeStep >= game.sceneryFadeLength) return 32;
+    return 32 * game.sceneryFadeStep / game.sceneryFadeLength;
 }
 
 void stageScriptStep() {

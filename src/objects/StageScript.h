@@ -23,5 +23,19 @@ void stageClockStep();
 // line in the log that names the file and the record.
 void stageScriptStep();
 
+// The stage's pictures come in sets of three: the layers (far and middle),
+// the near layer and the foreground strip. Set 0 is surface entries 0, 1 and
+// 2; set n (1 to SceneryLastSet) is entries 3n + 1 to 3n + 3, so the sets
+// stay below the sprite surfaces. Command 1001 (set, steps) cross-fades the
+// scenery to another set over that many steps.
+inline constexpr int32_t SceneryLastSet = 4;
+inline constexpr int32_t SceneryLongestFade = 600;
+// The surface entry of a set's picture: slot 0 the layers, 1 the near layer,
+// 2 the foreground strip.
+constexpr int32_t sceneryEntry(int32_t set, int32_t slot) { return set == 0 ? slot : 3 * set + 1 + slot; }
+// How far the fade into the current set has come: 0 (the set before it
+// alone) to 32 (the current set alone).
+int32_t sceneryFadeLevel();
+
 // The record the reader has reached (1 is the first); for tests and the log.
 int32_t stageScriptRecord();

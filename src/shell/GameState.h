@@ -73,6 +73,10 @@ struct GameState {
     int32_t menuRepeatDelay = 0;
     int32_t scrollFar = 0, scrollMid = 0, scrollNear = 0;
     int32_t scrollFront = 0;
+    // The scenery: the set of stage pictures shown, the set it fades in
+    // over, and how many of the fade's steps have run.
+    int32_t scenerySet = 0, sceneryFrom = 0;
+    int32_t sceneryFadeStep = 0, sceneryFadeLength = 0;
 
     // The record's companions, kept with it so that one value sets each at
     // process start and at every reset.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "display/AlphaBlend.h"
 #include "display/Transitions.h"
 #include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
@@ -28,12 +29,70 @@ constexpr uint16_t BannerStageStart = 71;
 constexpr int32_t ScreenWidth = 640;
 constexpr int32_t PanelTop = 400;
 
-platform::Surface* picture(int32_t entry) { return surfaceTable[entry].get(); }
-
 constexpr uint32_t copyFlags(bool keyed) {
     return keyed ? platform::BltFastSrcColorKey | platform::BltFastWait
                  : platform::BltFastNoColorKey | platform::BltFastWait;
 }
+
+// The scenery set the layers are drawn from: the current one, or the one
+// going out while a fade draws it.
+int32_t drawnSet = 0;
+
+platform::Surface* picture(int32_t entry) {
+    return surfaceTable[size_t(entry == PicturePanel ? entry : sceneryEntry(drawnSet, entry))].get();
+}
+
+// Whether a set going out still shows through the current one.
+bool sceneryFading() { return game.sceneryFrom != game.scenerySet && sceneryFadeLevel() < 32; }
+
+// Rows top to bottom - 1 of over laid on target, weighted 32 - level (the
+// set going out over the set coming in).
+void blendRows(platform::Surface* target, platform::Surface* over, int32_t top, int32_t bottom, int32_t level) {
+    bottom = std::min({bottom, target->height(), over->height()});
+    const int32_t width = std::min(target->width(), over->width());
+    platform::LockedRect dst, src;
+    if (target->lock(dst) != platform::SurfaceOk) return;
+    if (over->lock(src) != platform::SurfaceOk) {
+        target->unlock();
+        return;
+    }
+    for (int32_t y = std::max(top, 0); y < bottom; ++y)
+        blendRowAlpha(dst.row(y), src.row(y), width, 32 - level, target->layout() == platform::PixelLayout::Rgb555);
+    over->unlock();
+    target->unlock();
+}
+
+// The background layers of the current set; while a fade runs, those of
+// the set going out drawn beside them and blended over.
+void drawSceneryBackground(platform::Surface* target) {
+    drawnSet = game.scenerySet;
+    drawBackground(1, target);
+    platform::Surface* fade = game.fadeSurfaceA;
+    if (!target || !fade || !sceneryFading()) return;
+    drawnSet = game.sceneryFrom;
+    drawBackground(1, fade);
+    drawnSet = game.scenerySet;
+    blendRows(target, fade, 0, 340, sceneryFadeLevel());
+}
+
+// The foreground strip likewise: the set going out is drawn over a copy of
+// what lies under the strip, so its transparent pixels fade too.
+void drawSceneryForeground(platform::Surface* target) {
+    drawnSet = game.scenerySet;
+    platform::Surface* fade = game.fadeSurfaceA;
+    if (!target || !fade || !sceneryFading()) {
+        drawForeground(1, target);
+        return;
+    }
+    const platform::Rect strip{0, 280, std::min(target->width(), fade->width()), 400};
+    fade->bltFast(0, 280, target, &strip, copyFlags(false));
+    drawnSet = game.sceneryFrom;
+    drawForeground(1, fade);
+    drawnSet = game.scenerySet;
+    drawForeground(1, target);
+    blendRows(target, fade, 280, 400, sceneryFadeLevel());
+}
+
 
 // Black over rows y to y + height - 1, as far as the target has them.
 void fillRows(platform::Surface* target, int32_t y, int32_t height) {
@@ -89,10 +148,10 @@ void startStage() {
 void stageDraw() {
     platform::Surface* target =
         game.softwareSprites && game.composeInWorkSurface && game.workSurface ? game.workSurface : game.backBuffer;
-    drawBackground(1, target);
+    drawSceneryBackground(target);
     drawObjectsOnto(target);
     drawStatus(game.backBuffer);
-    drawForeground(1, game.backBuffer);
+    drawSceneryForeground(game.backBuffer);
     if (game.drawFrame == 1) startStage();
 }
 

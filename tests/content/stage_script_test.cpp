@@ -105,6 +105,12 @@ TEST(StageScriptCheck, NamesTheRecordOfEachFault) {
          "record 2: music name longer than 59 characters"},
         {"240 1 700 90 -1", "240 1000 music\\boss.mid",
          "stage1script.txt:2: record 2: music music\\boss.mid does not exist"},
+        // scenery
+        {"240 1 700 90 -1", "240 1001 5 90", "record 2: scenery set 5 outside 0 to 4: the scenery stays"},
+        {"240 1 700 90 -1", "240 1001 0 0", "record 2: scenery fade of 0 steps outside 1 to 600"},
+        {"240 1 700 90 -1", "240 1001 2", "record 2: command 1001 (scenery) takes 2 (set steps), this line has 1"},
+        {"240 1 700 90 -1", "240 1001 1 90",
+         "stage1script.txt:2: record 2: scenery set 1: sprite\\stage1c.txt loads no picture into surface 4"},
         // holds, the boss and the end
         {"300 999 1", "300 999 2", "record 4: hold 2 exceeds the 1 Cruisers and Carriers that can release it"},
         {"300 999 1\n", "", "stage1script.txt:3: record 3: Cruiser or Carrier outside a hold phase"},
@@ -119,6 +125,24 @@ TEST(StageScriptCheck, NamesTheRecordOfEachFault) {
         const std::string problems = checkScriptText(&script);
         EXPECT_NE(problems.find(c.expected), std::string::npos) << problems;
     }
+}
+
+// A scenery set the sequence file loads passes; one it loads only in part
+// is named by the first surface missing.
+TEST(StageScriptCheck, ASceneryRecordNeedsTheSetsThreePicturesInTheSequenceFile) {
+    const TempDir dir;
+    TempDir::write("music/stage1.mid", "MThd");
+    TempDir::write("sprite/stage1c.txt", "QXLoadsequenceFile1.0\n#start\n"
+                                     "open bitmap cg\\a.bmp surface at 7 memory systemmemory\n"
+                                     "open bitmap cg\\b.bmp surface at 8 memory systemmemory\n"
+                                     "open bitmap cg\\c.bmp surface at 9 memory systemmemory\n"
+                                     "open bitmap cg\\d.bmp surface at 10 memory systemmemory\n#end\n");
+    TempDir::write(ScriptFileName, replaced(Base, "240 1 700 90 -1", "240 1001 2 90\n250 1001 3 90\n260 1001 0 90"));
+    const auto reader = makeFolderReader(dir.path().string());
+    std::vector<std::string> music;
+    EXPECT_EQ(joined(checkScript(*reader, music)),
+              "stage1script.txt:3: record 3: scenery set 3: sprite\\stage1c.txt loads no picture into surface 11 "
+              "(the scenery would stay)\n");
 }
 
 // The check reads what the game reads: line breaks inside a record are the

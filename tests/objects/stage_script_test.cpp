@@ -340,3 +340,60 @@ TEST_F(StageScript, ATenMegabyteScriptIsReadInOneStepWithAShortLog) {
         EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 101) << c.what;
     }
 }
+
+// Command 1001 takes a set of stage pictures and the steps of its fade; a
+// set that is not loaded, or out of range, leaves the scenery as it was.
+TEST_F(StageScript, TheSceneryCommandFadesToALoadedSetAndRefusesOthersWithALogLine) {
+    auto picture = [](int w, int h) {
+        return std::make_unique<platform::Surface>(w, h, platform::PixelLayout::Rgb565, platform::SurfaceKind::SystemMemory);
+    };
+    surfaceTable[sceneryEntry(2, 0)] = picture(640, 340);
+    surfaceTable[sceneryEntry(2, 1)] = picture(640, 480);
+    surfaceTable[sceneryEntry(2, 2)] = picture(640, 480);
+    surfaceTable[sceneryEntry(3, 0)] = picture(640, 340);
+    surfaceTable[sceneryEntry(3, 1)] = picture(640, 300);  // too small
+    surfaceTable[sceneryEntry(3, 2)] = picture(640, 480);
+    struct Case {
+        const char* record;
+        int set, length;
+        const char* logLine;  // after "stage1script.txt: record 1: ", "" for none
+    } cases[] = {
+        {"1001 2 90", 2, 90, ""},
+        {"1001 0 90", 0, 0, ""},  // already shown
+        {"1001 2 0", 2, 1, "scenery fade 0 outside 1-600; taken as 1"},
+        {"1001 2 5000", 2, 600, "scenery fade 5000 outside 1-600; taken as 600"},
+        {"1001 5 90", 0, 0, "scenery set 5 outside 0-4; the scenery stays"},
+        {"1001 -1 90", 0, 0, "scenery set -1 outside 0-4; the scenery stays"},
+        {"1001 1 90", 0, 0, "scenery set 1 is not loaded (surfaces 4-6); the scenery stays"},
+        {"1001 3 90", 0, 0, "scenery set 3 is not loaded (surfaces 10-12); the scenery stays"},
+    };
+    for (const Case& c : cases) {
+        std::fclose(game.logFile);
+        game.logFile = std::fopen("log.txt", "w");
+        open(std::string(c.record) + "\n0 6 100\n9999 6 100\n");
+        step();
+        EXPECT_EQ(all<Sniper>().size(), 1u) << c.record << ": the next record is read in step";
+        clearObjectLists();
+        EXPECT_EQ(game.scenerySet, c.set) << c.record;
+        EXPECT_EQ(game.sceneryFadeLength, c.length) << c.record;
+        const std::string text = log();
+        EXPECT_EQ(text.substr(0, text.find('\n')),
+                  *c.logLine ? std::string("stage1script.txt: record 1: ") + c.logLine : std::string())
+            << c.record;
+    }
+    // The fade's level climbs from the set before to the new one alone, and
+    // a new stage starts on the stage's own pictures.
+    open("1001 2 64\n");
+    step();
+    EXPECT_EQ(game.sceneryFrom, 0);
+    EXPECT_EQ(sceneryFadeLevel(), 0);
+    steps(32);
+    EXPECT_EQ(sceneryFadeLevel(), 16);
+    steps(40);
+    EXPECT_EQ(sceneryFadeLevel(), 32);
+    open("6 100\n");
+    EXPECT_EQ(game.scenerySet, 0);
+    EXPECT_EQ(sceneryFadeLevel(), 32);
+    for (int set : {2, 3})
+        for (int slot = 0; slot < 3; ++slot) surfaceTable[sceneryEntry(set, slot)].reset();
+}

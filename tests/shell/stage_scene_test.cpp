@@ -18,6 +18,7 @@
 #include "GameFixture.h"
 #include "TempDir.h"
 #include "audio_input/Input.h"
+#include "display/AlphaBlend.h"
 #include "audio_input/Sound.h"
 #include "behaviours/Banner.h"
 #include "objects/BossParts.h"
@@ -27,6 +28,7 @@
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
+#include "objects/StageScript.h"
 #include "platform/headless.h"
 #include "platform/screenshot.h"
 #include "shell/Entry.h"
@@ -778,4 +780,62 @@ TEST(ScriptedStage, TraceObjectsWithoutATraceIsRefused) {
     const RunResult r = runGame("--headless --steps 1 --trace-objects");
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("--trace-objects needs --trace"), std::string::npos) << r.output;
+}
+
+namespace {
+
+// A stage picture of one colour, with the key set as the stage's keyed
+// pictures have it.
+std::unique_ptr<Surface> plainPicture(int width, int height, uint16_t colour) {
+    auto s = std::make_unique<Surface>(width, height, platform::PixelLayout::Rgb565, platform::SurfaceKind::SystemMemory);
+    s->setColorKey(0x07E0);
+    s->colorFill(nullptr, colour);
+    return s;
+}
+
+uint16_t blended(uint16_t incoming, uint16_t outgoing, int32_t level) {
+    uint16_t pixel = incoming;
+    blendRowAlpha(&pixel, &outgoing, 1, 32 - level, false);
+    return pixel;
+}
+
+}  // namespace
+
+// Command 1001 cross-fades the far, middle, near and foreground layers from
+// one set of pictures to another over the steps it names; the status panel
+// stays; a script without it draws the stage's own pictures throughout.
+TEST_F(StageScene, TheSceneryCommandCrossFadesEveryLayerToTheOtherSet) {
+    constexpr uint16_t Old = 0x8410, New = 0x001F;
+    TempDir::write("stage1script.txt", "1000 none\n100 1001 1 32\n");
+    toLoading(1);
+    step();
+    // The loading step loaded the stage's pictures; these take their place.
+    surfaceTable[0] = plainPicture(640, 340, Old);
+    surfaceTable[1] = plainPicture(640, 480, Old);
+    surfaceTable[2] = plainPicture(640, 480, Old);
+    surfaceTable[sceneryEntry(1, 0)] = plainPicture(640, 340, New);
+    surfaceTable[sceneryEntry(1, 1)] = plainPicture(640, 480, New);
+    surfaceTable[sceneryEntry(1, 2)] = plainPicture(640, 480, New);
+    step();
+    std::vector<Frame> frames = step();
+    while (game.stageTime < 100) {
+        ASSERT_FALSE(frames.empty());
+        ASSERT_EQ(at(frames.back(), 630, 100), Old) << "the first set until the command, clock " << game.stageTime;
+        frames = step();
+    }
+    std::vector<uint16_t> seen;
+    for (int s = 0; s < 40; ++s, frames = step()) {
+        ASSERT_FALSE(frames.empty());
+        const int32_t level = sceneryFadeLevel();
+        const Frame& f = frames.back();
+        const uint16_t want = blended(New, Old, level);
+        // Far, middle and near layers, and the foreground strip over the
+        // sprites; the panel below stays the stage's own.
+        for (int y : {100, 250, 300, 390}) ASSERT_EQ(at(f, 630, y), want) << "level " << level << " row " << y;
+        ASSERT_EQ(at(f, 5, 420), surfaceTable[3]->pixel(5, 20));
+        if (seen.empty() || seen.back() != want) seen.push_back(want);
+    }
+    EXPECT_EQ(game.scenerySet, 1);
+    EXPECT_EQ(seen.back(), New);
+    EXPECT_GT(seen.size(), 10u) << "a fade, not a cut";
 }

@@ -5,6 +5,7 @@
 #include "ScriptFormat.h"
 #include "SoundFigures.h"
 
+#include "objects/StageScript.h"
 #include "shell/GameState.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace content {
 
@@ -152,26 +154,10 @@ void reportFrames(const std::string& file, const std::vector<int>& frames, const
 
 std::string sizeOf(const platform::Surface& s) { return sizeText(s.width(), s.height()); }
 
-// The four stage pictures as the loader left them in the surface table.
-void checkStagePictures(Found& p) {
+// A foreground strip: its ground rows opaque, the rows above mostly clear.
+void checkForegroundStrip(platform::Surface* front, int index, Found& p) {
     const std::string seqFile = SequenceFileName;
-    auto need = [&](int index, int w, int h, bool exact) -> platform::Surface* {
-        platform::Surface* s = surfaceTable[index].get();
-        const std::string head = seqFile + ": surface " + std::to_string(index);
-        if (!s) {
-            p.push_back(head + " (stage picture) is not loaded");
-            return nullptr;
-        }
-        if (exact ? (s->width() != w || s->height() != h) : (s->width() < w || s->height() < h)) {
-            p.push_back(head + " is " + sizeOf(*s) + (exact ? ", must be " : ", must be at least ") + sizeText(w, h));
-            return nullptr;
-        }
-        return s;
-    };
-    need(0, 640, 340, false);
-    need(1, 640, 480, true);
-    need(3, 640, 80, true);
-    platform::Surface* front = need(2, 640, 480, true);
+    const std::string head = seqFile + ": surface " + std::to_string(index);
     platform::LockedRect lock;
     if (!front || front->lock(lock) != platform::SurfaceOk) return;
     const uint16_t key = front->colorKey();
@@ -183,7 +169,7 @@ void checkStagePictures(Found& p) {
             for (int x = 0; x < 640; ++x) {
                 const bool transparent = lock.pixels[ptrdiff_t(band * 120 + y) * pitch + x] == key;
                 if (y >= 60 && transparent && !reported) {
-                    p.push_back(seqFile + ": surface 2: band " + std::to_string(band) + " row " + std::to_string(y) +
+                    p.push_back(head + ": band " + std::to_string(band) + " row " + std::to_string(y) +
                                 " column " + std::to_string(x) + ": transparent pixel in the ground rows 60-119");
                     reported = true;
                 } else if (y < 60 && !transparent) {
@@ -191,10 +177,39 @@ void checkStagePictures(Found& p) {
                 }
             }
         if (covered > 640 * 60 / 4)
-            p.push_back(seqFile + ": surface 2: band " + std::to_string(band) + ": rows 0-59 are " +
+            p.push_back(head + ": band " + std::to_string(band) + ": rows 0-59 are " +
                         std::to_string(covered * 100 / (640 * 60)) + "% opaque; keep them mostly transparent");
     }
     front->unlock();
+}
+
+// The stage pictures as the loader left them in the surface table: the
+// first scenery set and the panel always, every further set whose pictures
+// the sequence file loads, each like the first.
+void checkStagePictures(Found& p) {
+    const std::string seqFile = SequenceFileName;
+    auto need = [&](int index, int w, int h, bool exact, const std::string& what) -> platform::Surface* {
+        platform::Surface* s = surfaceTable[index].get();
+        const std::string head = seqFile + ": surface " + std::to_string(index);
+        if (!s) {
+            p.push_back(head + " (" + what + ") is not loaded");
+            return nullptr;
+        }
+        if (exact ? (s->width() != w || s->height() != h) : (s->width() < w || s->height() < h)) {
+            p.push_back(head + " is " + sizeOf(*s) + (exact ? ", must be " : ", must be at least ") + sizeText(w, h));
+            return nullptr;
+        }
+        return s;
+    };
+    need(3, 640, 80, true, "stage picture");
+    for (int set = 0; set <= SceneryLastSet; ++set) {
+        const int first = sceneryEntry(set, 0);
+        if (set > 0 && !surfaceTable[first] && !surfaceTable[first + 1] && !surfaceTable[first + 2]) continue;
+        const std::string what = set == 0 ? "stage picture" : "scenery set " + std::to_string(set);
+        need(first, 640, 340, false, what);
+        need(first + 1, 640, 480, true, what);
+        checkForegroundStrip(need(first + 2, 640, 480, true, what), first + 2, p);
+    }
 }
 
 // The surfaces the surface-info files made, as every Direct3D device takes
@@ -336,7 +351,29 @@ std::vector<std::string> checkScript(ContentReader& reader, std::vector<std::str
     ScriptReading reading = readStageScript(file, text);
     std::vector<std::string> p = std::move(reading.problems);
     for (std::string& more : checkScriptRecords(file, reading.records)) p.push_back(std::move(more));
+    // The surfaces the sequence file's bitmap records load: a scenery set
+    // the script fades to must be among them.
+    std::set<int> bitmaps;
+    Bytes sequence;
+    if (reader.readFile(SequenceFileName, sequence)) {
+        const std::vector<Token> tokens = tokenize(sequence);
+        for (size_t i = 0; i + 5 < tokens.size(); ++i) {
+            int entry = 0;
+            if (tokens[i].text == "open" && tokens[i + 1].text == "bitmap" && tokens[i + 3].text == "surface" &&
+                tokens[i + 4].text == "at" && parseInt(tokens[i + 5].text, entry))
+                bitmaps.insert(entry);
+        }
+    }
     for (const ScriptRecord& r : reading.records) {
+        if (r.command == 1001 && r.arguments[0] > 0 && r.arguments[0] <= SceneryLastSet)
+            for (int slot = 0; slot < 3; ++slot)
+                if (!bitmaps.count(sceneryEntry(r.arguments[0], slot))) {
+                    p.push_back(file + ":" + std::to_string(r.line) + ": record " + std::to_string(r.number) +
+                                ": scenery set " + std::to_string(r.arguments[0]) + ": " + SequenceFileName +
+                                " loads no picture into surface " + std::to_string(sceneryEntry(r.arguments[0], slot)) +
+                                " (the scenery would stay)");
+                    break;
+                }
         if (r.command != 1000 || r.name.size() > 59) continue;
         if (!reader.exists(r.name))
             p.push_back(file + ":" + std::to_string(r.line) + ": record " + std::to_string(r.number) + ": music " + r.name +

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "ContentReader.h"
+#include "objects/StageScript.h"
 
 namespace content {
 
@@ -18,6 +19,8 @@ constexpr int HighestY = 319, HighestCarrierY = 249;
 constexpr int CarrierFarRight = 960;  // it flies to x 300 from wherever it starts
 constexpr int WeaverTopLimit = -20;   // its sprite is gone above this
 constexpr int FastestGunboat = 6, FastestItemCarrier = 6;
+// The scenery sets the game knows, and its longest fade.
+constexpr int LastScenerySet = SceneryLastSet, LongestSceneryFade = SceneryLongestFade;
 
 const std::vector<ScriptCommand>& commands() {
     static const std::vector<ScriptCommand> table = {
@@ -37,6 +40,7 @@ const std::vector<ScriptCommand>& commands() {
         {902, "stage end", {}},
         {999, "hold", {"hold"}},
         {1000, "music", {"name"}},
+        {1001, "scenery", {"set", "steps"}},
     };
     return table;
 }
@@ -258,6 +262,14 @@ std::vector<std::string> checkScriptRecords(const std::string& file, const std::
             break;
         case 1000:
             if (r.name.size() > 59) problem("music name longer than 59 characters: the game refuses it");
+            break;
+        case 1001:
+            if (a[0] < 0 || a[0] > LastScenerySet)
+                problem("scenery set " + std::to_string(a[0]) + " outside 0 to " + std::to_string(LastScenerySet) +
+                        ": the scenery stays");
+            if (a[1] < 1 || a[1] > LongestSceneryFade)
+                problem("scenery fade of " + std::to_string(a[1]) + " steps outside 1 to " +
+                        std::to_string(LongestSceneryFade) + " (60 to 120 reads as a fade, 1 as a cut)");
             break;
         default: break;
         }
