@@ -345,6 +345,15 @@ void ScriptedRun::writeTrace() {
     jsonNumber(trace_, "scriptHold", game.scriptHold);
     jsonNumber(trace_, "fps", frameTimer.fps);
     jsonNumber(trace_, "rand", varnak::randCallCount());
+    // What the players face: enemy shots and enemies on the stage.
+    auto listLength = [](GameObject* head) {
+        long long n = 0;
+        if (head)
+            for (GameObject* o = head->next; o != head; o = o->next) ++n;
+        return n;
+    };
+    jsonNumber(trace_, "enemyShots", listLength(enemyShotList));
+    jsonNumber(trace_, "enemies", listLength(enemyList) + listLength(upperEnemyList));
     std::fputs(",\"profiles\":[", trace_);
     jsonProfile(trace_, playerProfile[0].get());
     std::fputc(',', trace_);

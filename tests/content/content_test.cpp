@@ -127,7 +127,7 @@ TEST_F(ContentFolder, CheckNamesEachBrokenFixture) {
          "stage1script.txt: missing or unreadable"},
         {"malformed number in the stage script",
          [](const fs::path& d) { replaceInFile(d / "stage1script.txt", "\n960 99 140 2 1\n", "\n960 99 140 2 l\n"); },
-         "stage1script.txt:16: record 16: 'l' is not a number: the game stops reading the script here"},
+         "stage1script.txt:11: record 11: 'l' is not a number: the game stops reading the script here"},
         {"stage that never ends", [](const fs::path& d) { replaceInFile(d / "stage1script.txt", " 902\n", " 200 320 200\n"); },
          "never ends"},
         {"run crossing the row end",

@@ -9,6 +9,7 @@
 #include "ContentReader.h"
 #include "Rules.h"
 #include "ScriptFormat.h"
+#include "StageParts.h"
 #include "TempDir.h"
 
 using namespace content;
@@ -258,6 +259,54 @@ TEST(GeneratedStage, IsACompleteLevel) {
         if (x.command == 3 && x.arguments[1] > 0) ++fromBehind;
     }
     EXPECT_GE(fromBehind, 5);
+
+    // Each part has scenery of its own, and from the second part on the
+    // classes fire more: at least 6 shots in the air in every 20 s if none
+    // is shot down, while the first part, where a new player learns, fires
+    // least.
+    const std::vector<StagePart> parts = stageParts(r);
+    ASSERT_EQ(parts.size(), 4u);
+    std::set<int> sets;
+    for (const StagePart& p : parts) sets.insert(p.scenery.back());
+    EXPECT_EQ(sets.size(), 4u);
+    for (size_t i = 1; i < parts.size(); ++i) {
+        EXPECT_GE(parts[i].leastWindow, 6.0) << "part " << i + 1;
+        EXPECT_GT(parts[i].meanShots, parts[0].meanShots * 2) << "part " << i + 1;
+    }
+}
+
+// What check prints about each part: the enemies a minute, the shots their
+// classes fire if left alive (a Gunboat every 30 steps until it has
+// crossed, a Sniper's seventeen-shot sweep after its first, a Fighter every
+// 120 steps), the longest rest and the scenery.
+TEST(StageParts, FireRestsAndSceneryOfEachPart) {
+    const std::string script =
+        "1000 music\\stage1.mid\n"
+        "0 1001 0 60\n"
+        "600 3 100 -6 1\n"
+        "1200 5 160 -1\n"
+        "1200 999 1\n"
+        "1200 1001 2 60\n"
+        "1300 6 100\n"
+        "1400 1 700 90 -1\n"
+        "2400 100\n"
+        "2400 999 1\n"
+        "2640 900\n"
+        "2880 902\n";
+    const std::vector<StagePart> parts = stageParts(readStageScript(ScriptFileName, script).records);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].enemies, 1);
+    EXPECT_EQ(parts[0].shots.at("up/down"), 7) << "every 30 steps of 120 creeping and 660 px at 6";
+    EXPECT_EQ(parts[0].longestRest, 600);
+    EXPECT_EQ(parts[0].scenery, std::vector<int>{0});
+    EXPECT_EQ(parts[1].shots.at("swept"), 18);
+    EXPECT_EQ(parts[1].shots.at("aimed"), 5);
+    EXPECT_EQ(parts[1].scenery, (std::vector<int>{0, 2}));
+    EXPECT_EQ(parts[1].longestRest, 1000);
+    const std::vector<std::string> lines = describeParts(ScriptFileName, parts);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, lines[1].find(';')), "stage1script.txt: part 2 (0:20-0:40): 6 enemies a minute");
+    EXPECT_NE(lines[1].find("scenery set 0 then 2"), std::string::npos) << lines[1];
 }
 
 // What check prints about a stage: its length, its enemies, its rests.

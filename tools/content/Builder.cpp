@@ -128,6 +128,12 @@ std::vector<OutputFile> buildContent() {
         out.push_back({seqName(s.index, "srf"), surfaceFile(s, packer)});
         seq << "set info " << seqName(s.index, "srf") << " seq " << s.index << " surface\n";
     }
+    // The further scenery sets after the sprites, so the records before
+    // them keep their lines.
+    for (auto& [name, entry, pic] : sceneryPictures()) {
+        out.push_back({name, encodeBmp24(pic)});
+        seq << "open bitmap " << name << " surface at " << entry << " memory systemmemory\n";
+    }
     seq << "#end\n";
     out.push_back({SequenceFileName, seq.str()});
 

@@ -23,6 +23,15 @@ std::string diskPath(const std::string& dir, const std::string& gameName);
 // Picture, sound, music and script parts of the folder.
 std::vector<std::pair<std::string, Picture>> menuPictures();
 std::vector<std::pair<std::string, Picture>> stagePictures();  // surfaces 0..3 in order
+// The further scenery sets, each picture with the surface entry it loads
+// into; set 0 is the stage's own pictures.
+enum ScenerySet { SceneryDusk = 0, SceneryNight = 1, SceneryFire = 2, SceneryDawn = 3 };
+struct SceneryPicture {
+    std::string name;
+    int surface;
+    Picture picture;
+};
+std::vector<SceneryPicture> sceneryPictures();
 std::vector<std::vector<int16_t>> soundEffects();
 constexpr int SoundRate = 22050;
 Bytes stageMusic();

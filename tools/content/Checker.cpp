@@ -4,6 +4,7 @@
 #include "Rules.h"
 #include "ScriptFormat.h"
 #include "SoundFigures.h"
+#include "StageParts.h"
 
 #include "objects/StageScript.h"
 #include "shell/GameState.h"
@@ -81,6 +82,13 @@ int surfaceIndexOf(const platform::Surface* surface) {
 // What the hardware paths draw for a frame is its rectangle of its surface:
 // it must hold the frame's pixels exactly and the key colour elsewhere.
 // Direct3D filters linearly, so there the ring around it must be key too.
+// A stage picture of the scenery sets (surfaces 0-2 and 4-15), not a
+// sprite surface: one as wide as the screen in the sets' entries.
+bool isSceneryPicture(int index) {
+    const platform::Surface* s = surfaceTable[index].get();
+    return index <= sceneryEntry(SceneryLastSet, 2) && index != 3 && s && s->width() >= 640;
+}
+
 // False when the frame is not placed at all (the caller reports those
 // together).
 bool checkPlacement(const SpriteFrame& frame, const std::string& at, bool direct3D, Found& p) {
@@ -92,7 +100,7 @@ bool checkPlacement(const SpriteFrame& frame, const std::string& at, bool direct
         p.push_back(at + "its surface was replaced by a later newsurface of the same index; its picture is lost");
         return true;
     }
-    if (index < 4) {
+    if (index < 4 || isSceneryPicture(index)) {
         p.push_back(at + "placed into stage picture surface " + std::to_string(index) +
                     ": bitmap surfaces cannot serve as textures");
         return true;
@@ -217,7 +225,7 @@ void checkStagePictures(Found& p) {
 void checkSurfaceSizes(Found& p) {
     auto powerOfTwo = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
     for (int i = 4; i < SurfaceTableSize; ++i)
-        if (const platform::Surface* s = surfaceTable[i].get())
+        if (const platform::Surface* s = surfaceTable[i].get(); s && !isSceneryPicture(i))
             if (!powerOfTwo(s->width()) || !powerOfTwo(s->height()) || s->width() > 512 || s->height() > 512)
                 p.push_back(std::string(SequenceFileName) + ": surface " + std::to_string(i) + " is " + sizeOf(*s) +
                             "; use power-of-two sides up to 512 (Direct3D textures)");
@@ -469,7 +477,10 @@ std::vector<std::string> describeStage(const StageFigures& f) {
 std::vector<std::string> stageReport(ContentReader& reader) {
     Bytes text;
     if (!reader.readFile(ScriptFileName, text)) return {};
-    return describeStage(stageFigures(readStageScript(ScriptFileName, text).records));
+    const std::vector<ScriptRecord> records = readStageScript(ScriptFileName, text).records;
+    std::vector<std::string> lines = describeStage(stageFigures(records));
+    for (std::string& line : describeParts(ScriptFileName, stageParts(records))) lines.push_back(std::move(line));
+    return lines;
 }
 
 std::vector<std::string> checkSounds(ContentReader& reader) {
@@ -668,6 +679,35 @@ std::vector<Contrast> measureContrast(ContentReader& reader) {
         out.push_back(std::move(c));
     }
     return out;
+}
+
+std::vector<std::string> sceneryReport(ContentReader& reader) {
+    const EngineSession session(reader.folder(), engineModes().front());
+    LoadMessages messages;
+    if (!session.ok() || !loadSequenceFile(SequenceFileName, &messages)) return {};
+    struct Layer {
+        const char* name;
+        int slot, top, bottom;
+    };
+    const Layer layers[] = {{"far", 0, 0, 180}, {"middle", 0, 180, 340}, {"near", 1, 0, 480}, {"foreground", 2, 0, 480}};
+    std::vector<std::string> lines;
+    for (int set = 0; set <= SceneryLastSet; ++set) {
+        std::string line = "  set " + std::to_string(set) + " (surfaces " + std::to_string(sceneryEntry(set, 0)) + "-" +
+                           std::to_string(sceneryEntry(set, 2)) + "):";
+        bool any = false;
+        for (const Layer& l : layers) {
+            Rgb mean{};
+            platform::Surface* s = surfaceTable[sceneryEntry(set, l.slot)].get();
+            if (!s || !surfaceMean(*s, l.top, l.bottom, mean)) continue;
+            char part[64];
+            std::snprintf(part, sizeof part, "%s %s %d %d %d", any ? "," : "", l.name, int(std::lround(mean.r * 255)),
+                          int(std::lround(mean.g * 255)), int(std::lround(mean.b * 255)));
+            line += part;
+            any = true;
+        }
+        if (any) lines.push_back(line);
+    }
+    return lines;
 }
 
 std::string contrastLine(const Contrast& c) {

@@ -75,5 +75,8 @@ struct Contrast {
 // checks report those).
 std::vector<Contrast> measureContrast(ContentReader& reader);
 std::string contrastLine(const Contrast& c);
+// The mean colour of each scenery set's layers (key pixels left out), a
+// line a set: how far apart the sets are at a glance.
+std::vector<std::string> sceneryReport(ContentReader& reader);
 
 }  // namespace content

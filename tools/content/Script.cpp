@@ -111,6 +111,22 @@ struct Stage {
     void droppers(int time, int n, int x, int step, int gap = 30) {
         for (int i = 0; i < n; ++i) t.at(time + i * gap, cmd({98, x + i * step}));
     }
+    // Gunboats creeping up from behind the ships one at a time, high and
+    // low by turns, from 'from' to 'to': their guns fire up and down every
+    // half second while the ships' guns face away from them.
+    void rearGuard(int from, int to, int every, int vx = 2) {
+        int i = 0;
+        for (int time = from; time < to; time += every, ++i) gunboat(time, i % 2 ? 290 : 36, vx, chase(i));
+    }
+    // Snipers one at a time from 'from' to 'to', at heights by turns: each
+    // brakes in and sweeps its gun through a fan of seventeen shots.
+    void sniperLine(int from, int to, int every, std::initializer_list<int> heights) {
+        const std::vector<int> h(heights);
+        int i = 0;
+        for (int time = from; time < to; time += every, ++i) t.at(time, cmd({6, h[size_t(i) % h.size()]}));
+    }
+    // The scenery fades to another set of stage pictures.
+    void scenery(int time, ScenerySet set, int steps = 120) { t.at(time, cmd({1001, set, steps})); }
     void item(int time, int y, int speed, Item kind) { t.at(time, cmd({99, y, speed, kind})); }
     void explosion(int time, int x, int y) { t.at(time, cmd({200, x, y})); }
     // A held fight: the clock stops until the one Cruiser or Carrier dies.
@@ -125,30 +141,35 @@ struct Stage {
 // About 4:32 of stage clock (16320 steps to the end) plus the held fights.
 std::string stageScript() {
     Stage s;
-    // 0:04-0:51, first contact: one formation at a time, each class met
-    // alone, the weapons and power handed out early.
-    s.vee(240, 160, 2);
+    // 0:04-0:51, first contact: one small formation at a time, each class
+    // but the Sniper met alone and nothing from behind, so a first try
+    // reaches the Cruiser; the weapons and power handed out early.
+    s.vee(240, 160, 1);
     s.item(420, 200, 2, Power);
-    s.weaverPairs(600, 3, 250, 130, 2);
-    s.darts(840, {100, 220});
+    s.weaverPairs(600, 2, 250, 130, 2);
+    s.darts(900, {160});
     s.item(960, 140, 2, Rapid);
-    s.file(1080, 60, 4, 16, 40);
-    s.gunboat(1320, 90, -2, 1);
-    s.gunboat(1320, 270, -2, -1);
-    s.snipers(1500, {200});
+    s.file(1080, 60, 3, 20, 50);
+    s.gunboat(1320, 60, -3, 1);
+    s.weavers(1500, 3, 200, 1, 20);
     s.item(1620, 160, 2, Spread);
-    s.droppers(1740, 3, 380, 90, 40);
-    s.file(1920, 280, 4, 16, -50);
-    s.darts(2160, {60, 150, 240});
-    s.weavers(2220, 4, 290, 3, 16);
+    s.droppers(1740, 2, 380, 120, 50);
+    s.file(1920, 280, 3, 20, -60);
+    s.darts(2160, {80, 220});
+    s.weavers(2220, 3, 290, 3, 18);
     // the first big wave: a wide V, a Gunboat creeping up from behind, bombs
-    s.vee(2400, 170, 3, 38, 10);
-    s.ambush(2460, {40});
-    s.droppers(2500, 2, 300, 120, 30);
+    s.vee(2400, 170, 2, 40, 12);
+    s.gunboat(2460, 50, -2, 1);
+    s.droppers(2500, 1, 300, 120, 30);
     s.item(2700, 180, 2, Laser);
     // 0:51, the first held fight
     s.held(3060, cmd({5, 160, -1}));
     s.item(3120, 110, 2, Missiles);
+    s.scenery(3100, SceneryNight);
+    s.rearGuard(3400, 5400, 420, 3);
+    s.rearGuard(5560, 7700, 420, 3);
+    s.sniperLine(3300, 5400, 300, {70, 240, 150});
+    s.sniperLine(5500, 7700, 300, {240, 70, 150});
 
     // 0:54-2:09, over the ruins: pincers, sine pairs, ambushes from behind.
     s.pincer(3240, 4, 70, 270);
@@ -189,8 +210,13 @@ std::string stageScript() {
     s.item(7920, 170, 2, Power);
     s.explosion(8100, 420, 330);
     // 2:18, mid-stage: the Carrier holds the stage
+    s.scenery(8280, SceneryFire);
     s.held(8280, cmd({7, 800, 120, -1}));
     s.item(8340, 60, 2, Bomb);
+    s.rearGuard(8500, 10000, 360, 3);
+    s.rearGuard(10600, 11300, 360, 3);
+    s.sniperLine(8400, 10000, 240, {60, 250, 150});
+    s.sniperLine(10560, 11300, 240, {250, 60, 150});
 
     // 2:21-3:20, the last line: two or three formations at once.
     s.weaverPairs(8460, 4, 300, 200, 7);
@@ -222,6 +248,11 @@ std::string stageScript() {
     // 3:20, a second Cruiser
     s.held(12000, cmd({5, 200, 1}));
     s.item(12060, 150, 3, Spread);
+    s.scenery(12100, SceneryDawn, 180);
+    s.rearGuard(12200, 13600, 300, 3);
+    s.rearGuard(14240, 15290, 300, 3);
+    s.sniperLine(12180, 13600, 240, {60, 250, 150});
+    s.sniperLine(14220, 15290, 240, {250, 60, 150});
 
     // 3:23-4:15, the final rush: everything, densest of all.
     s.droppers(12180, 6, 200, 60);

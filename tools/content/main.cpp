@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
                     "(mean colours; luminance ratio and colour distance dE):\n");
         for (const content::Contrast& c : content::measureContrast(*reader))
             std::printf("  %s\n", content::contrastLine(c).c_str());
+        std::printf("mean colours of the scenery sets' layers (r g b):\n");
+        for (const std::string& line : content::sceneryReport(*reader)) std::printf("%s\n", line.c_str());
         std::printf("%s: content folder is complete\n", argv[2]);
         return 0;
     }
