@@ -126,20 +126,22 @@ SequenceArt bullets() {
     s.index = 13;
     s.modifier = "derivedadd colour 65535";
     const Rgb pink = rgb8(255, 80, 160), pinkRim = rgb8(200, 20, 90);
-    const Rgb hot = rgb8(255, 236, 90), hotRim = rgb8(230, 90, 20);  // needles
+    // needles: red, a colour no player shot has (theirs are yellow-orange,
+    // cyan-blue, green and silver)
+    const Rgb hot = rgb8(255, 64, 72), hotRim = rgb8(150, 0, 40);
     for (int f = 0; f < 4; ++f) s.frames.push_back({orb(12, 4.6, pink, pinkRim, f * M_PI / 2), {Box{-4, -4, 4, 4}}});
     s.frames.push_back({starBurst(16, 16, 7.5, 5, pink, 1304), {}});
     for (int f = 0; f < 4; ++f) s.frames.push_back({sparkPop(20 - f * 2, 9.5 - f, rgb8(255, 120, 190), 1305 + f, f / 3.0), {}});
     for (int f = 0; f < 2; ++f)
         s.frames.push_back({drawOutlined(40, 12, [&](cairo_t* cr) {
                                 polygon(cr, {{-18, 0}, {-11, -4.2}, {16, -4.2}, {16, 4.2}, {-11, 4.2}});
-                                linearFill(cr, 0, -4, 0, 4, {{0, rgb8(255, 250, 200)}, {0.5, rgb8(255, 150, 40)}, {1, rgb8(170, 50, 10)}});
+                                linearFill(cr, 0, -4, 0, 4, {{0, rgb8(255, 236, 240)}, {0.5, rgb8(255, 50, 110)}, {1, rgb8(120, 0, 40)}});
                                 cairo_fill(cr);
                                 cairo_rectangle(cr, 10 + f * 3, -4, 2, 8);
                                 setColour(cr, rgb8(255, 255, 255));
                                 cairo_fill(cr);
                             }), {Box{-16, -4, 16, 4}}});
-    s.frames.push_back({starBurst(32, 32, 15, 6, rgb8(255, 170, 60), 1311), {}});
+    s.frames.push_back({starBurst(32, 32, 15, 6, rgb8(255, 90, 130), 1311), {}});
     for (int f = 0; f < 4; ++f) {
         const int size = 48 - f * 8;
         s.frames.push_back({fireFrame(size, size, Fire{size / 2.0 - 1, 0.2 + f * 0.22, uint32_t(1312 + f), 0.95}), {}});

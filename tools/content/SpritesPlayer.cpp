@@ -287,18 +287,19 @@ SequenceArt exhaust() {
             cairo_fill(cr);
         });
     };
-    for (int f = 0; f < 16; ++f) s.frames.push_back({streak(f * 11.25, 7, 2.5, rgb8(255, 250, 200), rgb8(255, 140, 30), 16), {}});
-    for (int f = 0; f < 16; ++f) s.frames.push_back({streak(f * 11.25, 9, 3.5, rgb8(250, 190, 110), rgb8(190, 90, 40), 20), {}});
-    for (int f = 0; f < 8; ++f) s.frames.push_back({streak(f * 22.5, 10, 4.5, rgb8(190, 186, 180), rgb8(110, 106, 104), 24), {}});
+    // Thin trails, so an enemy bullet crossing one stays in sight.
+    for (int f = 0; f < 16; ++f) s.frames.push_back({streak(f * 11.25, 6, 1.6, rgb8(255, 250, 200), rgb8(255, 140, 30), 16), {}});
+    for (int f = 0; f < 16; ++f) s.frames.push_back({streak(f * 11.25, 8, 2.2, rgb8(250, 190, 110), rgb8(190, 90, 40), 20), {}});
+    for (int f = 0; f < 8; ++f) s.frames.push_back({streak(f * 22.5, 9, 2.6, rgb8(170, 168, 164), rgb8(110, 106, 104), 24), {}});
     s.frames.push_back({drawFrame(20, 20, [](cairo_t* cr) {
-                            ellipse(cr, 0, 0, 7, 7);
+                            ellipse(cr, 0, 0, 4.5, 4.5);
                             radialFill(cr, 2, -2, 9, {{0, rgb8(200, 196, 192)}, {1, rgb8(100, 98, 100)}});
                             cairo_fill(cr);
                         }), {}});
     // the fading puff: soft noise thinning toward its edge
     s.frames.push_back({pixelFrame(16, 16, [](double x, double y, Rgb& c) {
                             const double n = fractalNoise(x / 2.5, y / 2.5, 641);
-                            const double body = 1 - std::hypot(x, y) / 7 + (n - 0.5) * 0.9;
+                            const double body = 1 - std::hypot(x, y) / 5 + (n - 0.5) * 0.9;
                             if (body < 0.25 || (int(std::floor(x + 16)) + int(std::floor(y + 16))) % 2 == 0) return false;
                             c = scaled(mix(rgb8(140, 136, 134), SunLight, 0.15 + 0.1 * (x * LightX + y * LightY) / 7), 0.8 + 0.4 * n);
                             return true;
@@ -373,7 +374,7 @@ SequenceArt energyBolts() {
     for (int f = 0; f < 32; ++f)
         s.frames.push_back({drawOutlined(28, 28, [&](cairo_t* cr) {
                                 rotateHeading(cr, f * 5.625);
-                                ellipse(cr, 0, 0, 12, 3.2);
+                                ellipse(cr, 0, 0, 11, 2.2);
                                 radialFill(cr, 0, 0, 12, {{0, rgb8(255, 255, 255)}, {0.45, rgb8(170, 250, 255)}, {1, rgb8(80, 196, 250)}});
                                 cairo_fill(cr);
                             }), {Box{-5, -5, 5, 5}}});
@@ -386,7 +387,7 @@ SequenceArt laser() {
     const Box box{-56, -4, 56, 4};
     for (int f = 0; f < 2; ++f)
         s.frames.push_back({drawFrame(120, 8, [&](cairo_t* cr) {
-                                roundedRect(cr, -59, -3.5 + f * 0.5, 118, 7 - f, 3);
+                                roundedRect(cr, -59, -2.5 + f * 0.5, 118, 5 - f, 2.5);
                                 linearFill(cr, 0, -4, 0, 4, {{0, rgb8(40, 90, 255)}, {0.5, rgb8(220, 250, 255)}, {1, rgb8(40, 90, 255)}});
                                 cairo_fill(cr);
                             }), {box}});
