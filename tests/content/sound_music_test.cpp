@@ -171,6 +171,18 @@ TEST(Music, EachPieceEndsOnABarLineAndPlaysToIt) {
     }
 }
 
+// The stage piece lasts as long as the stage's four parts (4:24 of clock,
+// more with the held fights) before it repeats, the boss piece two minutes:
+// by the game's own measure of a piece's length, which is where it loops.
+TEST(Music, TheStageAndBossPiecesLastTheirFights) {
+    const std::pair<Bytes, double> longest[] = {{stageMusic(), 4.5 * 60}, {bossMusic(), 2 * 60}};
+    for (const auto& [bytes, seconds] : longest) {
+        const platform::MidiLength length = platform::measureMidi(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(length.ok) << length.error;
+        EXPECT_GE(length.seconds, seconds);
+    }
+}
+
 // The lead rises and falls (its loudest and quietest bars far apart), a
 // second voice sings against it, and the drums change with the sections:
 // grooves and fills, not one bar over and over.

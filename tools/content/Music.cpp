@@ -441,38 +441,59 @@ Section section(std::vector<Chord> chords, double intensity, int motif, int vari
 }  // namespace
 
 Bytes stageMusic() {
-    // A minor: i-VI-III-VII verses, a iv-VII-III-i lift, a quiet bridge, then
-    // the lift at full strength and the verse leading home.
+    // A minor, 176 bars (4:41) that follow the stage's parts: the dusk verses
+    // and their lift, a quiet bridge for the breather and the lift again for
+    // the first Cruiser; by night a darker verse over the harmonic minor's E;
+    // a siege riff for the Carrier and the burning town; the relative major
+    // for the dawn and the final rush; and the bridge for the last rest,
+    // leading home.
     const Chord Am{57, Quality::Minor}, F{53, Quality::Major}, C{60, Quality::Major}, G{55, Quality::Major},
-        Dm{50, Quality::Minor}, Em{52, Quality::Minor};
+        Dm{50, Quality::Minor}, Em{52, Quality::Minor}, E{52, Quality::Major};
     const std::vector<Chord> verse = {Am, F, C, G, Am, F, C, G};
     const std::vector<Chord> lift = {Dm, G, C, Am, F, G, Em, Am};
     const std::vector<Chord> bridge = {F, G, Am, Am, F, G, Em, G};
+    const std::vector<Chord> night = {Am, Em, F, C, Dm, Am, E, E};
+    const std::vector<Chord> siege = {Dm, Am, Dm, E, Dm, Am, F, E};
+    const std::vector<Chord> dawn = {C, G, Am, F, C, G, F, G};
     Piece p{"Dusk Frontier", 150, Feel::Driving, {81, 38, 89, 30, 61}, {9, 11, 0, 2, 4, 5, 7},
             {{{0, 3, 2, 0}, {3, 3, 1, 0}, {6, 2, 0, 0}, {8, 4, 1, 0}, {12, 2, 2, 0}, {14, 2, 2, 1}},
              {{0, 2, 0, 0}, {2, 2, 1, 0}, {4, 4, 2, 0}, {8, 2, 3, 0}, {10, 2, 2, 1}, {12, 4, 1, 0}},
              {{0, 6, 3, 0}, {6, 2, 2, 0}, {8, 6, 1, 0}, {14, 2, 0, -1}}},
             {{0, 12, 0, 0}, {12, 4, 0, -1}},
-            {section(verse, 0.45, 0, 0, false), section(verse, 0.6, 0, 1, true), section(lift, 0.75, 1, 0, true),
-             section(verse, 0.55, 2, 2, false), section(bridge, 0.3, 1, 1, true), section(lift, 0.95, 2, 1, true),
-             section(verse, 0.7, 0, 2, true)}};
+            {// dusk: first contact, its big wave, the breather, the Cruiser
+             section(verse, 0.4, 0, 0, false), section(verse, 0.55, 0, 1, true), section(lift, 0.7, 1, 0, true),
+             section(bridge, 0.3, 1, 0, false), section(lift, 0.85, 2, 1, true),
+             // night over the coast
+             section(night, 0.5, 2, 0, false), section(night, 0.65, 0, 1, true), section(verse, 0.7, 1, 2, true),
+             section(lift, 0.8, 2, 2, true), section(night, 0.6, 1, 2, true), section(bridge, 0.35, 0, 1, true),
+             // the Carrier and the burning town
+             section(siege, 0.9, 0, 0, true), section(siege, 0.75, 1, 1, false), section(lift, 0.9, 0, 1, true),
+             section(verse, 0.8, 2, 2, true), section(siege, 0.95, 2, 2, true), section(bridge, 0.4, 2, 2, false),
+             // dawn and the final rush, then the last rest
+             section(dawn, 0.7, 1, 0, true), section(lift, 0.95, 1, 2, true), section(dawn, 0.85, 2, 1, true),
+             section(verse, 1.0, 0, 2, true), section(bridge, 0.3, 0, 2, true)}};
     return Composer{p}.compose();
 }
 
 Bytes bossMusic() {
     // E minor leaning on F (the flat second) over an E pedal, and a B that
-    // never resolves: the loop returns to the unrest it started from.
+    // never resolves: the loop returns to the unrest it started from. 88
+    // bars (2:06), with a third theme and a quieter breakdown before the
+    // last climb.
     const Chord Em{52, Quality::Minor}, F{53, Quality::Major}, D{50, Quality::Major}, C{48, Quality::Major},
-        B{47, Quality::Major};
+        B{47, Quality::Major}, Am{57, Quality::Minor};
     const std::vector<Chord> a = {Em, F, Em, D, Em, F, C, B};
     const std::vector<Chord> b = {C, D, Em, Em, C, D, B, B};
+    const std::vector<Chord> c = {Am, Em, F, Em, Am, C, F, B};
     Piece p{"Iron Colossus", 168, Feel::Tense, {29, 33, 44, 30, 57}, {4, 5, 7, 9, 11, 0, 3},
             {{{0, 2, 0, 0}, {2, 2, 0, 1}, {4, 2, 0, 0}, {6, 2, 0, -1}, {8, 4, 2, 0}, {12, 2, 1, 0}, {14, 2, 1, 1}},
              {{0, 3, 2, 0}, {3, 3, 2, 1}, {6, 2, 2, 0}, {8, 2, 1, 0}, {10, 2, 0, 1}, {12, 4, 0, 0}},
              {{0, 4, 3, 0}, {4, 2, 3, -1}, {6, 2, 2, 0}, {8, 4, 2, 1}, {12, 4, 1, 0}}},
             {{0, 8, 0, 0}, {8, 4, 0, 1}, {12, 4, 0, -1}},
             {section(a, 0.7, 0, 0, false), section(a, 0.85, 1, 1, true), section(b, 0.6, 2, 0, true),
-             section(a, 0.92, 0, 2, true), section(b, 1.0, 1, 2, true)}};
+             section(a, 0.92, 0, 2, true), section(c, 0.75, 1, 0, true), section(c, 0.88, 2, 1, true),
+             section(b, 0.5, 0, 1, false), section(a, 0.8, 2, 1, true), section(c, 0.95, 0, 2, true),
+             section(a, 0.97, 1, 2, true), section(b, 1.0, 1, 2, true)}};
     return Composer{p}.compose();
 }
 
