@@ -187,10 +187,11 @@ struct Composer {
         tracks[0].name(piece.title);
         tracks[0].tempo(0, piece.bpm);
         const std::pair<int, int> programs[] = {{Lead, in.lead}, {Bass, in.bass}, {Pad, in.pad}, {Rhythm, in.rhythm}, {Counter, in.counter}, {Timpani, 47}};
-        // mix: lead on top, counter-melody and rhythm under it; on average
-        // as loud as a flat piece at moderate velocities, so the loud
-        // sections still leave the effects room
-        const int volume[] = {88, 85, 62, 56, 70, 74};
+        // mix: lead on top, counter-melody and rhythm under it; a bed under
+        // the effects: recorded through the game's mixer, a loud effect
+        // stands about 4 dB over the music, and the music alone sits about
+        // 5 dB under where it was at 88 for the lead
+        const int volume[] = {64, 62, 45, 41, 51, 54};
         const int reverb[] = {50, 20, 80, 30, 60, 50};
         for (size_t i = 0; i < std::size(programs); ++i) {
             const int ch = programs[i].first;
@@ -198,7 +199,7 @@ struct Composer {
             track(ch).control(ch, 0, 7, volume[i]);
             track(ch).control(ch, 0, 91, reverb[i]);
         }
-        track(Drums).control(Drums, 0, 7, 85);
+        track(Drums).control(Drums, 0, 7, 62);
         track(Drums).control(Drums, 0, 91, 40);
         counterKey = piece.sections[0].chords[0].root + 7;
     }
