@@ -3,7 +3,8 @@
 // get through every wave and all three held fights to the boss, score, and
 // lose there; players who also dash every 200 steps (the dash's grace keeps
 // them alive through the boss's volleys) destroy the boss and reach the
-// ending.
+// ending. A lone player who only holds fire and sweeps reaches the first
+// held fight without losing a life.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,6 +60,30 @@ StageRun playStage(const TempDir& dir, const std::string& keys, int steps) {
     EXPECT_EQ(r.status, 0) << r.output;
     run.trace = lines(TempDir::read("trace.jsonl"));
     return run;
+}
+
+// A new player on a first try: one player who holds fire and sweeps up and
+// down, nothing more, reaches the first held fight with the default three
+// lives and loses none of them on the way.
+TEST(WholeStageRun, AFirstTryReachesTheFirstHeldFightWithItsLives) {
+    TempDir dir;
+    std::ostringstream keys;
+    keys << "10 Enter\n12\n100 Enter\n102\n140 Enter\n142\n";
+    for (int s = 300; s < 4000; s += 40) keys << s << " V " << ((s - 300) / 40 % 2 == 0 ? "Up" : "Down") << "\n";
+    const StageRun run = playStage(dir, keys.str(), 4000);
+    long long startLives = -999, livesAtHold = -999;
+    for (const std::string& line : run.trace) {
+        if (field(line, "scene") != 5) continue;
+        const long long lives = field(line, "lives");
+        if (startLives == -999) startLives = lives;
+        if (field(line, "scriptHold") > 0) {
+            livesAtHold = lives;
+            break;
+        }
+    }
+    EXPECT_EQ(startLives, 2) << "three lives: the one flown and two more";
+    ASSERT_NE(livesAtHold, -999) << "the first held fight never came";
+    EXPECT_EQ(livesAtHold, startLives);
 }
 
 TEST(WholeStageRun, SweepingTwoPlayersReachTheBossScoreAndTheGameEnds) {
