@@ -5,16 +5,6 @@
 
 #include "objects/GameObject.h"
 
-enum : uint16_t {
-    KindBannerGameOver = 70,
-    KindBannerStageStart = 71,
-    KindBannerContinue = 72,
-};
-
-// The event of a count-down that ran out: the dispatcher gives up the
-// player's profile.
-constexpr uint16_t EventContinueRanOut = 33;
-
 // Modes of a banner's life.
 enum : int32_t {
     BannerZoomIn = 0,

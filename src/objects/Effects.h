@@ -8,27 +8,6 @@
 
 #include "objects/GameObject.h"
 
-enum : uint16_t {
-    KindFlare = 19,
-    KindExplosion = 21,
-    KindExplosionLong = 22,
-    KindExplosionBurst = 23,
-    KindShipExhaust = 26,
-    KindMissileExhaust = 27,
-    KindExplosionSmall = 28,
-    KindExplosionLarge = 29,
-    KindSmoke = 30,
-    KindSpark = 31,
-    KindDebris = 32,
-    KindShipAfterimage = 39,
-    KindMissileAfterimage = 41,
-    KindExplosionDerived = 42,
-    KindExplosionLongDerived = 43,
-    KindSmokeLarge = 44,
-    KindDebrisLarge = 45,
-    KindBlast = 279,
-};
-
 // The bomb's and the dropper's blast: sits in a shot list and hurts what it
 // touches, 5 a frame, and cannot be destroyed.
 class Blast : public GameObject {

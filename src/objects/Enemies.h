@@ -8,19 +8,6 @@
 #include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
 
-// Object kinds of the enemy classes.
-enum : uint16_t {
-    KindItemCarrier = 37,
-    KindFighter = 256,
-    KindDart = 257,
-    KindGunboat = 258,
-    KindWeaver = 259,
-    KindCruiser = 260,
-    KindSniper = 261,
-    KindCarrier = 262,
-    KindDropper = 278,
-};
-
 // The fields the enemy classes share, and their common steps.
 class Enemy : public CombatObject {
 public:

@@ -5,6 +5,7 @@
 #include "audio_input/Input.h"
 #include "display/Display.h"
 #include "objects/EventDispatch.h"
+#include "objects/ObjectHelpers.h"
 #include "objects/StageScript.h"
 #include "platform/window.h"
 #include "settings/Settings.h"
@@ -30,7 +31,7 @@ namespace {
 // F5's game-over banner, the same as the one that ends a lost game.
 void debugGameOver() {
     if (raiseDebugBanner) raiseDebugBanner();
-    else if (eventHooks.banner) eventHooks.banner(70, sequenceTable[127].get(), overlayList);
+    else if (eventHooks.banner) eventHooks.banner(KindBannerGameOver, entry(SequenceBanner), overlayList);
 }
 
 void stageKeys() {
