@@ -38,7 +38,8 @@ public:
 };
 
 // Kinds 21, 22, 42, 43 are pictures; 23, 28 and 29 raise one burst event
-// (7, 10, 11) and 28, 29 draw nothing.
+// (EventExplosionBurst, EventExplosionBurstSmall, EventExplosionBurstLarge)
+// and 28, 29 draw nothing.
 class Explosion : public GameObject {
 public:
     Explosion(float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* frames, GameObject* list);
