@@ -29,7 +29,7 @@ public:
 protected:
     // Writes an event for the dispatcher, unless the object is dying or
     // being removed: a later event must not hide its death.
-    void raise(uint16_t event) {
+    void raise(EventCode event) {
         if (state != StateDying && state != StateRemove) state = event;
     }
     // The first step of an update: no event unless dying.
