@@ -22,7 +22,7 @@
 #include "objects/GameObject.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/ScriptedRun.h"
 

@@ -27,7 +27,7 @@
 #include "objects/PlayerProfile.h"
 #include "platform/surface.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/StageScene.h"
 #include "sprites/Blitters.h"

@@ -13,7 +13,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/HeadlessGame.h"

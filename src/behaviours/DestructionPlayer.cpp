@@ -15,7 +15,7 @@
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

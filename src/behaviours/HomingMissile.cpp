@@ -3,7 +3,7 @@
 #include "audio_input/Sound.h"
 #include "objects/Effects.h"
 #include "objects/EnemyShots.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/DrawSprite.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/DrawSprite.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/DrawSprite.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/display.h"
 #include "platform/sprite_renderer.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/SpriteFrame.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "objects/Effects.h"
 
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/DrawSprite.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "objects/EnemyShots.h"
 
 #include "objects/Targeting.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/DrawSprite.h"
 
 namespace {

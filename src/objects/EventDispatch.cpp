@@ -17,7 +17,7 @@
 #include "objects/EnemyShots.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "objects/Mote.h"
 
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/DrawSprite.h"
 
 Mote::Mote(float x, float y, uint16_t kind, const SpriteFrame* frames, GameObject* list) {

@@ -5,7 +5,7 @@
 
 #include "audio_input/Input.h"
 #include "audio_input/Sound.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/DrawSprite.h"
 
 namespace {

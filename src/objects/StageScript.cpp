@@ -18,7 +18,7 @@
 #include "objects/Random.h"
 #include "platform/files.h"
 #include "platform/message.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/SpriteFrame.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/window.h"
 #include "settings/Settings.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
 

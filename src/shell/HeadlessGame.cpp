@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/Reset.h"
 #include "shell/ScriptedRun.h"
 

@@ -12,7 +12,7 @@
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/SpriteFrame.h"
 
 void resetGame() {

@@ -7,7 +7,7 @@
 #include "display/Transitions.h"
 #include "objects/PlayerProfile.h"
 #include "platform/window.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/StageScene.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"

@@ -12,7 +12,7 @@
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
 #include "objects/StageScript.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
 

@@ -6,7 +6,7 @@
 #include "display/Transitions.h"
 #include "objects/GameObject.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
 

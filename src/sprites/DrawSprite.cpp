@@ -4,7 +4,7 @@
 
 #include "platform/sprite_renderer.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/Blitters.h"
 #include "sprites/PixelOps.h"
 

@@ -5,7 +5,7 @@
 
 #include "display/Surfaces.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/SpriteFile.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteInfo.h"

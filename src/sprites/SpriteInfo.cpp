@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/Blitters.h"
 #include "sprites/PixelOps.h"
 #include "sprites/SpriteFrame.h"

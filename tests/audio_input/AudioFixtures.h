@@ -22,7 +22,7 @@
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/Reset.h"
 

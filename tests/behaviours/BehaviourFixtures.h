@@ -18,7 +18,7 @@
 #include "platform/scancodes.h"
 #include "platform/sound.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "sprites/DrawSprite.h"
 

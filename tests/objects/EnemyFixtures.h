@@ -14,7 +14,7 @@
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 struct Made {
     float x, y, vx, vy;

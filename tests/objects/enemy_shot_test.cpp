@@ -5,7 +5,7 @@
 #include "ObjectFixtures.h"
 #include "objects/Effects.h"
 #include "objects/EnemyShots.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

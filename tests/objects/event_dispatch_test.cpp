@@ -6,7 +6,7 @@
 #include "objects/PlayerProfile.h"
 #include "platform/sound.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/sound.h"
 #include "platform/virtual_joystick.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/Reset.h"
 #include "sprites/DrawSprite.h"

@@ -11,7 +11,7 @@
 #include "display/Transitions.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/ScriptedRun.h"
 
 namespace {

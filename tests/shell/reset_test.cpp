@@ -11,7 +11,7 @@
 #include "platform/sound.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/Reset.h"
 #include "sprites/SpriteFrame.h"

@@ -12,7 +12,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/surface.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "sprites/SpriteFrame.h"
 

@@ -5,7 +5,7 @@
 #include "ScriptFormat.h"
 #include "SoundFigures.h"
 
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteInfo.h"
