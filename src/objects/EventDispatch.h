@@ -7,18 +7,13 @@
 
 #include <cstdint>
 
+#include "objects/Enemies.h"
 #include "objects/GameObject.h"
 
 // Carries out the event code. Codes 2 to 41 are events, StateDying runs the
 // destruction handler and StateWreck raises a wreck's smoke; every other
 // value does nothing. Never deletes the source or changes its state.
 void dispatchEvent(GameObject& source, uint16_t code);
-
-// A Sniper's muzzle: offset from its position and its firing direction.
-struct Muzzle {
-    float dx = 0, dy = 0;
-    int32_t direction = 0;
-};
 
 // What the events create and call, one entry per constructor, routine or
 // class value. The classes and the weapon and destruction code fill their
