@@ -23,7 +23,7 @@
 #include "display/ScreenTables.h"
 #include "display/Surfaces.h"
 #include "objects/GameObject.h"
-#include "objects/ObjectPasses.h"
+#include "stage/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
 #include "platform/surface.h"
 #include "settings/Settings.h"

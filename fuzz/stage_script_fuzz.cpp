@@ -17,7 +17,7 @@
 #include "objects/GameObject.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
-#include "objects/StageScript.h"
+#include "stage/StageScript.h"
 #include "platform/headless.h"
 #include "platform/scancodes.h"
 #include "shell/Entry.h"

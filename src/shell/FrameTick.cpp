@@ -4,8 +4,8 @@
 
 #include "audio_input/Input.h"
 #include "display/Display.h"
-#include "objects/EventDispatch.h"
-#include "objects/StageScript.h"
+#include "stage/EventDispatch.h"
+#include "stage/StageScript.h"
 #include "platform/window.h"
 #include "settings/Settings.h"
 #include "shell/FrameTimer.h"

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "display/Transitions.h"
-#include "objects/EventDispatch.h"
+#include "stage/EventDispatch.h"
 #include "objects/GameObject.h"
 #include "objects/Mote.h"
-#include "objects/ObjectPasses.h"
+#include "stage/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
-#include "objects/StageScript.h"
+#include "stage/StageScript.h"
 #include "state/GameState.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"

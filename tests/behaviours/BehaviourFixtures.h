@@ -10,7 +10,7 @@
 
 #include "audio_input/Sound.h"
 #include "display/ScreenTables.h"
-#include "objects/EventDispatch.h"
+#include "stage/EventDispatch.h"
 #include "objects/FakeSound.h"
 #include "objects/ObjectFixtures.h"
 #include "objects/PlayerProfile.h"

@@ -11,7 +11,7 @@
 #include "display/Surfaces.h"
 #include "objects/Effects.h"
 #include "objects/Enemies.h"
-#include "objects/ObjectPasses.h"
+#include "stage/ObjectPasses.h"
 #include "shell/FrameTick.h"
 
 namespace behaviours_test {

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "objects/EventDispatch.h"
+#include "stage/EventDispatch.h"
 #include "objects/GameObject.h"
-#include "objects/ObjectPasses.h"
+#include "stage/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "objects/EventDispatch.h"
+#include "stage/EventDispatch.h"
 #include "objects/GameObject.h"
-#include "objects/ObjectPasses.h"
+#include "stage/ObjectPasses.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
 

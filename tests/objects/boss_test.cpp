@@ -11,7 +11,7 @@
 #include "EnemyFixtures.h"
 #include "TempDir.h"
 #include "objects/BossParts.h"
-#include "objects/StageScript.h"
+#include "stage/StageScript.h"
 
 namespace {
 

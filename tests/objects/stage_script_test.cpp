@@ -9,7 +9,7 @@
 #include "EnemyFixtures.h"
 #include "TempDir.h"
 #include "objects/Enemies.h"
-#include "objects/StageScript.h"
+#include "stage/StageScript.h"
 
 namespace {
 

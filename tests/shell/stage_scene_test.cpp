@@ -23,7 +23,7 @@
 #include "objects/BossParts.h"
 #include "objects/GameObject.h"
 #include "objects/Mote.h"
-#include "objects/ObjectPasses.h"
+#include "stage/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"

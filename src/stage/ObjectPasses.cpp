@@ -1,6 +1,6 @@
-#include "objects/ObjectPasses.h"
+#include "stage/ObjectPasses.h"
 
-#include "objects/EventDispatch.h"
+#include "stage/EventDispatch.h"
 #include "objects/PlayerShip.h"
 #include "platform/surface.h"
 

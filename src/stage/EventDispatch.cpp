@@ -1,4 +1,4 @@
-#include "objects/EventDispatch.h"
+#include "stage/EventDispatch.h"
 
 #include <cmath>
 #include <cstdint>

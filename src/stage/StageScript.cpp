@@ -1,4 +1,4 @@
-#include "objects/StageScript.h"
+#include "stage/StageScript.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include "audio_input/Sound.h"
 #include "objects/BossParts.h"
 #include "objects/Enemies.h"
-#include "objects/EventDispatch.h"
+#include "stage/EventDispatch.h"
 #include "objects/GameObject.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
