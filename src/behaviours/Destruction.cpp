@@ -8,7 +8,7 @@
 
 #include "audio_input/Sound.h"
 #include "behaviours/DestructionPlayer.h"
-#include "objects/Effects.h"
+#include "objects/Particles.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
 #include "objects/PlayerProfile.h"

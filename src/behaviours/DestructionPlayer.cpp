@@ -9,7 +9,7 @@
 #include "behaviours/HomingMissile.h"
 #include "behaviours/PlayerShots.h"
 #include "behaviours/PowerUpItem.h"
-#include "objects/Effects.h"
+#include "objects/Particles.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
 #include "objects/PlayerProfile.h"

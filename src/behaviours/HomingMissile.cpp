@@ -1,7 +1,7 @@
 #include "behaviours/HomingMissile.h"
 
 #include "audio_input/Sound.h"
-#include "objects/Effects.h"
+#include "objects/Particles.h"
 #include "objects/EnemyShots.h"
 #include "state/GameState.h"
 #include "sprites/DrawSprite.h"

@@ -12,7 +12,7 @@
 #include "behaviours/SubWeaponFire.h"
 #include "behaviours/WeaponFire.h"
 #include "objects/BossParts.h"
-#include "objects/Effects.h"
+#include "objects/Particles.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
 #include "objects/PlayerProfile.h"

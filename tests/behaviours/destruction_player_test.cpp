@@ -9,7 +9,7 @@
 #include "behaviours/Effect.h"
 #include "behaviours/PowerUpItem.h"
 #include "display/Surfaces.h"
-#include "objects/Effects.h"
+#include "objects/Particles.h"
 #include "objects/Enemies.h"
 #include "stage/ObjectPasses.h"
 #include "shell/FrameTick.h"

@@ -9,7 +9,7 @@
 
 #include "BehaviourFixtures.h"
 #include "behaviours/PlayerShots.h"
-#include "objects/Effects.h"
+#include "objects/Particles.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
 

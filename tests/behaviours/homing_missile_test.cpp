@@ -1,6 +1,6 @@
 #include "BehaviourFixtures.h"
 #include "behaviours/HomingMissile.h"
-#include "objects/Effects.h"
+#include "objects/Particles.h"
 
 namespace behaviours_test {
 namespace {

@@ -3,7 +3,7 @@
 // recoloured frames some kinds draw.
 #include "ObjectFixtures.h"
 #include "display/ScreenTables.h"
-#include "objects/Effects.h"
+#include "objects/Particles.h"
 #include "objects/EnemyShots.h"
 #include "sprites/SpriteTablesFixture.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ObjectFixtures.h"
-#include "objects/Effects.h"
+#include "objects/Particles.h"
 #include "objects/EnemyShots.h"
 #include "state/GameState.h"
 

@@ -1,4 +1,4 @@
-#include "objects/Effects.h"
+#include "objects/Particles.h"
 
 #include "objects/Random.h"
 #include "state/GameState.h"
