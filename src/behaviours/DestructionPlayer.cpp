@@ -164,9 +164,7 @@ void missileDown(const GameObject& o, uint16_t blast, uint16_t fragments) {
 // The game-over banner has run its course: the title starts afresh from
 // the picture now on the screen.
 void gameOver() {
-    if (game.workSurface && game.primary)
-        game.workSurface->bltFast(0, 0, game.primary, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
-    enterScene(Scene::Title, false);
+    requestScene(Scene::Title);
 }
 
 }  // namespace

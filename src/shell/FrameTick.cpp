@@ -47,7 +47,6 @@ void stageKeys() {
     } else {
         down = inputButton(14, 1);
     }
-    game.pauseKeyDown = down;
     if (down) {
         if (game.pauseArmed == 1) {
             game.pauseArmed = 0;
@@ -90,6 +89,7 @@ void logicStep() {
     if (!game.paused) {
         if (game.scene != Scene::Loading)
             if (SceneHandler handler = sceneHandler(game.scene)) handler(0);
+        carryOutSceneRequest();
         ++game.sceneFrame;
         if (game.flashFrames > 0) --game.flashFrames;
     }
@@ -115,7 +115,6 @@ void replayTick() {
 }  // namespace
 
 void frameTick() {
-    game.pauseKeyDown = 0;
     if (platform::asyncKeyDown(platform::VirtualKey::F1)) frameTimer.setDrawRate(60);
     if (platform::asyncKeyDown(platform::VirtualKey::F2)) frameTimer.setDrawRate(30);
     if (platform::asyncKeyDown(platform::VirtualKey::F3)) frameTimer.setDrawRate(15);

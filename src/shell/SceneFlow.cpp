@@ -20,6 +20,14 @@ void copyPicture(platform::Surface* destination, platform::Surface* source) {
     destination->bltFast(0, 0, source, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
 }
 
+void carryOutSceneRequest() {
+    if (game.requestedScene < 0) return;
+    const auto scene = Scene::Id(game.requestedScene);
+    game.requestedScene = -1;
+    if (game.workSurface && game.primary) copyPicture(game.workSurface, game.primary);
+    enterScene(scene, false);
+}
+
 SceneHandler sceneHandler(int32_t scene) {
     switch (scene) {
     case Scene::Title: return titleScene;
@@ -136,8 +144,6 @@ void endingScene(int draw) {
     }
     copyPicture(game.backBuffer, game.clearImage);
     if (!draw && inputEscapeKey()) {
-        // The title fades out the picture on the screen.
-        copyPicture(game.workSurface, game.primary);
-        enterScene(Scene::Title, false);
+        requestScene(Scene::Title);
     }
 }

@@ -26,6 +26,10 @@ bool loadingStep();
 bool menuConfirmDown();
 // The menu and selection tone.
 void playMenuTone();
+// Carries out the scene change a logic step requested (requestScene): the
+// picture on the screen goes into the work surface, then the scene is
+// entered as from a logic step. Nothing when none was requested.
+void carryOutSceneRequest();
 // Copies a whole 640 x 480 picture to (0, 0), without colour key.
 void copyPicture(platform::Surface* destination, platform::Surface* source);
 

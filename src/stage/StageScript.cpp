@@ -166,10 +166,7 @@ void bothShips() {
 }
 
 void endStage() {
-    // The ending fades out from the picture on the screen.
-    if (game.workSurface && game.primary)
-        game.workSurface->bltFast(0, 0, game.primary, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
-    enterScene(Scene::Ending, false);
+    requestScene(Scene::Ending);
 }
 
 void stageMusic() {
@@ -330,5 +327,3 @@ void stageScriptStep() {
                   " of this step made nothing: the stage holds " + std::to_string(ObjectLimit) + " objects");
     if (reader.musicDue) changeMusic(reader.music.c_str());
 }
-
-int32_t stageScriptRecord() { return reader.record; }

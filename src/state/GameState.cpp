@@ -26,6 +26,8 @@ void resetGameState() {
     game = GameState{};
 }
 
+void requestScene(Scene::Id scene) { game.requestedScene = scene; }
+
 void enterScene(Scene::Id scene, bool fromDrawing) {
     game.scene = scene;
     game.sceneFrame = fromDrawing ? 0 : -1;
