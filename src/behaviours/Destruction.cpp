@@ -8,9 +8,9 @@
 
 #include "audio_input/Sound.h"
 #include "behaviours/DestructionPlayer.h"
-#include "objects/Particles.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
+#include "objects/Particles.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
 #include "state/GameState.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "objects/Random.h"
-#include "state/GameState.h"
 #include "sprites/DrawSprite.h"
+#include "state/GameState.h"
 
 namespace {
 

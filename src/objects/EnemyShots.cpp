@@ -1,8 +1,8 @@
 #include "objects/EnemyShots.h"
 
 #include "objects/Targeting.h"
-#include "state/GameState.h"
 #include "sprites/DrawSprite.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "objects/Particles.h"
 
 #include "objects/Random.h"
-#include "state/GameState.h"
 #include "sprites/DrawSprite.h"
+#include "state/GameState.h"
 
 namespace {
 

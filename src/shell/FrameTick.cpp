@@ -4,14 +4,13 @@
 
 #include "audio_input/Input.h"
 #include "display/Display.h"
-#include "stage/EventDispatch.h"
-#include "stage/StageScript.h"
 #include "platform/window.h"
 #include "settings/Settings.h"
 #include "shell/FrameTimer.h"
-#include "state/GameState.h"
 #include "shell/SceneFlow.h"
-#include "sprites/SpriteFrame.h"
+#include "stage/EventDispatch.h"
+#include "stage/StageScript.h"
+#include "state/GameState.h"
 
 uint64_t logicStepCount = 0;
 void (*raiseDebugBanner)() = nullptr;
@@ -30,7 +29,7 @@ namespace {
 // F5's game-over banner, the same as the one that ends a lost game.
 void debugGameOver() {
     if (raiseDebugBanner) raiseDebugBanner();
-    else if (eventHooks.banner) eventHooks.banner(70, sequenceTable[127].get(), overlayList);
+    else raiseGameOverBanner();
 }
 
 void stageKeys() {

@@ -7,10 +7,10 @@
 #include "display/Transitions.h"
 #include "objects/PlayerProfile.h"
 #include "platform/window.h"
-#include "state/GameState.h"
 #include "shell/StageScene.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
+#include "state/GameState.h"
 
 bool menuConfirmDown() { return inputButton(13, 1) || inputButton(12, 1) || inputButton(4, 1); }
 

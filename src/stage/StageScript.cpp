@@ -11,15 +11,15 @@
 #include "audio_input/Sound.h"
 #include "objects/BossParts.h"
 #include "objects/Enemies.h"
-#include "stage/EventDispatch.h"
 #include "objects/GameObject.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
 #include "platform/files.h"
 #include "platform/message.h"
-#include "state/GameState.h"
 #include "sprites/SpriteFrame.h"
+#include "stage/EventDispatch.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -248,8 +248,7 @@ bool runCommand(int32_t command) {
         if (!readNumbers(a, b)) return false;
         if (!room(1)) return true;
         playSoundAt(soundTable[2], a);
-        if (eventHooks.explosion)
-            eventHooks.explosion(float(a), float(b), 0, 0, uint16_t(28), entry(9), frontEffectList);
+        eventMakers().explosion(float(a), float(b), 0, 0, uint16_t(28), entry(9), frontEffectList);
         return true;
     case 900: sendShipsAway(); return true;
     case 901:

@@ -9,11 +9,11 @@
 #include "behaviours/Effect.h"
 #include "behaviours/PowerUpItem.h"
 #include "display/Surfaces.h"
-#include "objects/Particles.h"
 #include "objects/Enemies.h"
-#include "stage/ObjectPasses.h"
+#include "objects/Particles.h"
 #include "shell/FrameTick.h"
 #include "shell/SceneFlow.h"
+#include "stage/ObjectPasses.h"
 
 namespace behaviours_test {
 namespace {

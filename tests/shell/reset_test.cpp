@@ -11,10 +11,10 @@
 #include "platform/sound.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "state/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/Reset.h"
 #include "sprites/SpriteFrame.h"
+#include "state/GameState.h"
 
 TEST(ResetGame, PutsEverySubsystemBackToItsProcessStart) {
     HeadlessSetup setup;
