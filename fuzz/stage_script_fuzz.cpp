@@ -22,6 +22,7 @@
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
+#include "shell/SceneFlow.h"
 #include "shell/ScriptedRun.h"
 #include "sprites/SequenceFile.h"
 #include "stage/StageScript.h"

@@ -20,6 +20,12 @@ void copyPicture(platform::Surface* destination, platform::Surface* source) {
     destination->bltFast(0, 0, source, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
 }
 
+void enterScene(Scene::Id scene, bool fromDrawing) {
+    game.scene = scene;
+    game.sceneFrame = fromDrawing ? 0 : -1;
+    game.drawFrame = 0;
+}
+
 void carryOutSceneRequest() {
     if (game.requestedScene < 0) return;
     const auto scene = Scene::Id(game.requestedScene);

@@ -27,9 +27,3 @@ void resetGameState() {
 }
 
 void requestScene(Scene::Id scene) { game.requestedScene = scene; }
-
-void enterScene(Scene::Id scene, bool fromDrawing) {
-    game.scene = scene;
-    game.sceneFrame = fromDrawing ? 0 : -1;
-    game.drawFrame = 0;
-}

@@ -100,17 +100,9 @@ void buildDirectionTables();
 // Puts every field and companion global back to its process-start value.
 void resetGameState();
 
-// Switches to scene. A scene runs its entry actions on its first logic
-// step, when it sees sceneFrame 0; the frame tick counts sceneFrame up after
-// each logic step. So a switch made inside a logic step sets sceneFrame to
-// -1, one made while drawing sets it to 0; both start drawFrame at 0.
-// Loading has no logic step: it is entered as from a drawing (sceneFrame 0)
-// so that its loading step runs at the drawing of the same tick.
-void enterScene(Scene::Id scene, bool fromDrawing);
-
 // How a logic step below the shell changes the scene: the shell switches
 // once the scene's step has returned, before it counts sceneFrame up, so the
-// switch lands on the same step as enterScene(scene, false) would. The
-// next scene fades out from the picture on the screen, which the switch
-// keeps in the work surface. The last request of a step wins.
+// switch lands on the step that asked, as if made inside it. The next scene
+// fades out from the picture on the screen, which the switch keeps in the
+// work surface. The last request of a step wins.
 void requestScene(Scene::Id scene);

@@ -13,6 +13,7 @@
 #include "shell/FrameTimer.h"
 #include "shell/HeadlessGame.h"
 #include "shell/Reset.h"
+#include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
 #include "state/GameState.h"
 

@@ -32,6 +32,7 @@
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
 #include "shell/HeadlessGame.h"
+#include "shell/SceneFlow.h"
 #include "shell/ScriptedRun.h"
 #include "shell/StageScene.h"
 #include "sprites/DrawSprite.h"
