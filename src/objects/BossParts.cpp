@@ -4,8 +4,8 @@
 
 #include "objects/ObjectHelpers.h"
 #include "objects/Random.h"
-#include "shell/GameState.h"
 #include "sprites/SpriteFrame.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include <string>
 
 #include "display/Transitions.h"
-#include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
 #include "objects/Mote.h"
 #include "objects/ObjectHelpers.h"
-#include "objects/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
-#include "objects/StageScript.h"
-#include "shell/GameState.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
+#include "stage/EventDispatch.h"
+#include "stage/ObjectPasses.h"
+#include "stage/StageScript.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void startStage() {
         // present.
         copyPicture(game.backBuffer, game.fadeSurfaceB);
     }
-    if (eventHooks.banner) eventHooks.banner(KindBannerStageStart, entry(SequenceBanner), overlayList);
+    raiseStageStartBanner();
     if (playerProfile[0]) launchPlayerShip(playerProfile[0].get(), playerList);
     if (game.playerCount == 2 && playerProfile[1]) launchPlayerShip(playerProfile[1].get(), playerList);
 }

@@ -1,7 +1,6 @@
-#include "objects/EventDispatch.h"
+#include "stage/EventDispatch.h"
 
 #include <cstdint>
-#include <utility>
 
 #include "audio_input/Sound.h"
 #include "behaviours/Banner.h"
@@ -11,13 +10,13 @@
 #include "behaviours/SubWeaponFire.h"
 #include "behaviours/WeaponFire.h"
 #include "objects/BossParts.h"
-#include "objects/Effects.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
 #include "objects/ObjectHelpers.h"
+#include "objects/Particles.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -30,79 +29,90 @@ int32_t headingOf(const GameObject& missile) {
 
 }  // namespace
 
-EventHooks gameEventHooks() {
-    EventHooks hooks;
-    hooks.flare = [](GameObject& owner, const SpriteFrame* f, GameObject* list) -> GameObject* {
-        return new Flare(owner, f, list);
-    };
-    hooks.explosion = [](float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
-                         GameObject* list) -> GameObject* { return new Explosion(x, y, vx, vy, kind, f, list); };
-    hooks.smoke = [](float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
-                     GameObject* list) -> GameObject* { return new Smoke(x, y, vx, vy, kind, f, list); };
-    hooks.spark = [](float x, float y, float vx, float vy, float gravity, int32_t frame, const SpriteFrame* f,
-                     GameObject* list) -> GameObject* { return new Spark(x, y, vx, vy, gravity, frame, f, list); };
-    hooks.exhaust = [](GameObject& source, uint16_t kind, const SpriteFrame* f, GameObject* list) -> GameObject* {
-        return new Exhaust(source, kind, f, list);
-    };
-    hooks.afterimage = [](GameObject& source, uint16_t kind, const SpriteFrame* f, GameObject* list) -> GameObject* {
-        return new Afterimage(source, headingOf(source), kind, f, list);
-    };
-    hooks.aimedBullet = [](float x, float y, uint16_t kind, GameObject* targets, int32_t selector, const SpriteFrame* f,
-                           GameObject* list, int32_t speedIndex) -> GameObject* {
-        return new EnemyBullet(x, y, kind, targets, selector, f, list, speedIndex);
-    };
-    hooks.directionBullet = [](float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
-                               GameObject* list, int32_t speedIndex) -> GameObject* {
-        return new EnemyBullet(x, y, kind, direction, f, list, speedIndex);
-    };
-    hooks.enemyMissile = [](float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
-                            GameObject* targets, int32_t selector, GameObject* list, int32_t aimPeriod,
-                            int32_t turnPeriod, int32_t speedIndex) -> GameObject* {
-        return new EnemyMissile(x, y, kind, direction, f, targets, selector, list, aimPeriod, turnPeriod, speedIndex);
-    };
-    hooks.destroy = destroyObject;
-    hooks.mainWeapon = fireMainWeapon;
-    hooks.chargedBurst = fireChargedBurst;
-    hooks.subWeapon = fireSubWeapon;
-    hooks.homingMissile = [](GameObject& source, float vx, float vy, uint16_t kind, const SpriteFrame* f,
-                             GameObject* targets, int32_t choice, GameObject* list, int32_t aimPeriod,
-                             int32_t turnPeriod, int32_t speedIndex) -> GameObject* {
-        return new HomingMissile(source, vx, vy, kind, f, targets, choice, list, aimPeriod, turnPeriod, speedIndex);
-    };
-    hooks.effect = makeEffect;
-    hooks.banner = makeBanner;
-    hooks.dropper = makeDropper;
-    hooks.muzzle = sniperMuzzle;
-    hooks.gunDirection = carrierGunDirection;
-    hooks.selector = bossSelector;
-    return hooks;
-}
+void EventMakers::mainWeapon(GameObject& ship) { fireMainWeapon(ship); }
+void EventMakers::subWeapon(GameObject& ship) { fireSubWeapon(ship); }
+void EventMakers::chargedBurst(GameObject& ship) { fireChargedBurst(ship); }
+void EventMakers::destroy(GameObject& object, uint16_t kind) { destroyObject(object, kind); }
 
-EventHooks eventHooks = gameEventHooks();
+GameObject* EventMakers::flare(GameObject& owner, const SpriteFrame* f, GameObject* list) {
+    return new Flare(owner, f, list);
+}
+GameObject* EventMakers::explosion(float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
+                                   GameObject* list) {
+    return new Explosion(x, y, vx, vy, kind, f, list);
+}
+GameObject* EventMakers::smoke(float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
+                               GameObject* list) {
+    return new Smoke(x, y, vx, vy, kind, f, list);
+}
+GameObject* EventMakers::spark(float x, float y, float vx, float vy, float gravity, int32_t frame, const SpriteFrame* f,
+                               GameObject* list) {
+    return new Spark(x, y, vx, vy, gravity, frame, f, list);
+}
+GameObject* EventMakers::exhaust(GameObject& source, uint16_t kind, const SpriteFrame* f, GameObject* list) {
+    return new Exhaust(source, kind, f, list);
+}
+GameObject* EventMakers::afterimage(GameObject& source, uint16_t kind, const SpriteFrame* f, GameObject* list) {
+    return new Afterimage(source, headingOf(source), kind, f, list);
+}
+GameObject* EventMakers::aimedBullet(float x, float y, uint16_t kind, GameObject* targets, int32_t selector,
+                                     const SpriteFrame* f, GameObject* list, int32_t speedIndex) {
+    return new EnemyBullet(x, y, kind, targets, selector, f, list, speedIndex);
+}
+GameObject* EventMakers::directionBullet(float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
+                                         GameObject* list, int32_t speedIndex) {
+    return new EnemyBullet(x, y, kind, direction, f, list, speedIndex);
+}
+GameObject* EventMakers::enemyMissile(float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
+                                      GameObject* targets, int32_t selector, GameObject* list, int32_t aimPeriod,
+                                      int32_t turnPeriod, int32_t speedIndex) {
+    return new EnemyMissile(x, y, kind, direction, f, targets, selector, list, aimPeriod, turnPeriod, speedIndex);
+}
+GameObject* EventMakers::dropper(float x, float y, float vx, const SpriteFrame* f, GameObject* list) {
+    return makeDropper(x, y, vx, f, list);
+}
+GameObject* EventMakers::effect(float x, float y, uint16_t kind, const SpriteFrame* f, GameObject* list) {
+    return makeEffect(x, y, kind, f, list);
+}
+GameObject* EventMakers::banner(uint16_t kind, const SpriteFrame* f, GameObject* list) {
+    return makeBanner(kind, f, list);
+}
+GameObject* EventMakers::homingMissile(GameObject& source, float vx, float vy, uint16_t kind, const SpriteFrame* f,
+                                       GameObject* targets, int32_t choice, GameObject* list, int32_t aimPeriod,
+                                       int32_t turnPeriod, int32_t speedIndex) {
+    return new HomingMissile(source, vx, vy, kind, f, targets, choice, list, aimPeriod, turnPeriod, speedIndex);
+}
+Muzzle EventMakers::muzzle(const GameObject& sniper) { return sniperMuzzle(sniper); }
+int32_t EventMakers::gunDirection(const GameObject& carrier) { return carrierGunDirection(carrier); }
+int32_t EventMakers::selector(const GameObject& bossPart) { return bossSelector(bossPart); }
 
 namespace {
 
-// Calls a maker when its class has filled it in.
-template <class Hook, class... Args>
-GameObject* make(Hook hook, Args&&... args) {
-    return hook ? hook(std::forward<Args>(args)...) : nullptr;
-}
+EventMakers gameMakers;
+EventMakers* currentMakers = &gameMakers;
 
-// The flare of a dash or the entry, behind the ship while it
-// is banked (frames 0 to 3), in front of it while it spins.
+}  // namespace
+
+EventMakers& eventMakers() { return *currentMakers; }
+void useEventMakers(EventMakers* makers) { currentMakers = makers ? makers : &gameMakers; }
+
+namespace {
+
+// The flare of a dash or the entry: behind the ship while it is banked
+// (frames 0 to 3), in front of it while it spins.
 void dashFlare(GameObject& s) {
     playSoundFrom(SoundDash, s);
-    make(eventHooks.flare, s, entry(SequenceFlare), s.frame <= 3 ? backEffectList : frontEffectList);
+    eventMakers().flare(s, entry(SequenceFlare), s.frame <= 3 ? backEffectList : frontEffectList);
 }
 
-// Five explosions behind and one in front, each with a
-// random velocity of the given reach (vy drawn first).
+// Five explosions behind and one in front, each with a random velocity of
+// the given reach (vy drawn first).
 void explosionBurst(GameObject& s, int32_t reach, SequenceEntry sequence) {
     for (int i = 0; i < 6; ++i) {
         const float vy = spread(2 * reach + 1, -reach);
         const float vx = spread(2 * reach + 1, -reach);
-        make(eventHooks.explosion, s.x, s.y, vx, vy, uint16_t(KindExplosion), entry(sequence),
-             i < 5 ? backEffectList : frontEffectList);
+        eventMakers().explosion(s.x, s.y, vx, vy, uint16_t(KindExplosion), entry(sequence),
+                                i < 5 ? backEffectList : frontEffectList);
     }
 }
 
@@ -114,7 +124,7 @@ void largeSmoke(const GameObject& s, GameObject* list, int32_t reachX, int32_t o
     const float vx = float(-(varnak::rand() % 10));
     const float y = s.y + spread(reachY, offsetY);
     const float x = s.x + spread(reachX, offsetX);
-    make(eventHooks.smoke, x, y, vx, 0.0f, uint16_t(KindSmokeLarge), entry(SequenceSmoke), list);
+    eventMakers().smoke(x, y, vx, 0.0f, uint16_t(KindSmokeLarge), entry(SequenceSmoke), list);
 }
 
 // The same puff in front of or behind, drawn before the rest.
@@ -137,38 +147,37 @@ void wreckCloud(const GameObject& s) {
     for (GameObject* list : lists) {
         const float y = s.y + spread(128, -64);
         const float x = s.x + spread(128, -64);
-        make(eventHooks.smoke, x, y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(KindSmoke), entry(SequenceSmoke),
-             list);
+        eventMakers().smoke(x, y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(KindSmoke), entry(SequenceSmoke), list);
     }
     for (int i = 0; i < 5; ++i) largeSmokeEitherSide(s);
 }
 
 // An aimed bullet at the first ship and its muzzle flash at the same point.
 void aimedShot(float x, float y, uint16_t kind, int32_t selector, int32_t speed, uint16_t flash) {
-    make(eventHooks.aimedBullet, x, y, kind, playerList, selector, entry(SequenceEnemyShot), enemyShotList, speed);
-    make(eventHooks.effect, x, y, flash, entry(SequenceEnemyShot), frontEffectList);
+    eventMakers().aimedBullet(x, y, kind, playerList, selector, entry(SequenceEnemyShot), enemyShotList, speed);
+    eventMakers().effect(x, y, flash, entry(SequenceEnemyShot), frontEffectList);
 }
 
 // A bullet in a fixed direction and its muzzle flash at the same point.
 void directionShot(float x, float y, uint16_t kind, int32_t direction, int32_t speed, uint16_t flash) {
-    make(eventHooks.directionBullet, x, y, kind, direction, entry(SequenceEnemyShot), enemyShotList, speed);
-    make(eventHooks.effect, x, y, flash, entry(SequenceEnemyShot), frontEffectList);
+    eventMakers().directionBullet(x, y, kind, direction, entry(SequenceEnemyShot), enemyShotList, speed);
+    eventMakers().effect(x, y, flash, entry(SequenceEnemyShot), frontEffectList);
 }
 
 // The core's and the head's ring of eight bullets turned by a random step.
 void bulletRing(float x, float y) {
     const int32_t r = varnak::rand() % 8;
     for (int32_t d = r; d <= 63; d += 8)
-        make(eventHooks.directionBullet, x, y, uint16_t(KindRoundBullet), d, entry(SequenceEnemyShot), enemyShotList,
-             int32_t(2));
-    make(eventHooks.effect, x, y, uint16_t(EffectKindEnemyFlash), entry(SequenceEnemyShot), frontEffectList);
+        eventMakers().directionBullet(x, y, uint16_t(KindRoundBullet), d, entry(SequenceEnemyShot), enemyShotList,
+                                      int32_t(2));
+    eventMakers().effect(x, y, uint16_t(EffectKindEnemyFlash), entry(SequenceEnemyShot), frontEffectList);
 }
 
-int32_t selectorOf(const GameObject& s) { return eventHooks.selector ? eventHooks.selector(s) : 0; }
+int32_t selectorOf(const GameObject& s) { return eventMakers().selector(s); }
 
 void enemyMissile(float x, float y, uint16_t kind, int32_t direction, SequenceEntry sequence, int32_t selector,
                   GameObject* list, int32_t aim, int32_t turn, int32_t speed) {
-    make(eventHooks.enemyMissile, x, y, kind, direction, entry(sequence), playerList, selector, list, aim, turn, speed);
+    eventMakers().enemyMissile(x, y, kind, direction, entry(sequence), playerList, selector, list, aim, turn, speed);
 }
 
 // The count-down of a player ran out. That player's profile goes;
@@ -183,7 +192,7 @@ void continueRanOut(const GameObject& s) {
         const PlayerProfile* p = playerProfile[i].get();
         if (p && (p->lives >= 0 || p->continues > 0)) return;
     }
-    make(eventHooks.banner, uint16_t(KindBannerGameOver), entry(SequenceBanner), overlayList);
+    raiseGameOverBanner();
 }
 
 // A boss part's wreck smokes now and then.
@@ -197,8 +206,8 @@ void wreckSmoke(const GameObject& s) {
     case KindBossGunRear:
     case KindBossGunFront:
         if (varnak::rand() % 4 != 0) return;
-        make(eventHooks.smoke, s.x, s.y, float(-(varnak::rand() % 10)), 0.0f, uint16_t(KindSmokeLarge),
-             entry(SequenceSmoke), frontEffectList);
+        eventMakers().smoke(s.x, s.y, float(-(varnak::rand() % 10)), 0.0f, uint16_t(KindSmokeLarge),
+                            entry(SequenceSmoke), frontEffectList);
         return;
     case KindBossArm:
     case KindBossHead:
@@ -210,46 +219,42 @@ void wreckSmoke(const GameObject& s) {
     }
 }
 
-void call(void (*routine)(GameObject&), GameObject& s) {
-    if (routine) routine(s);
-}
-
 }  // namespace
 
 void dispatchEvent(GameObject& s, uint16_t code) {
     switch (code) {
-    case EventMainWeapon: call(eventHooks.mainWeapon, s); return;
-    case EventSubWeapon: call(eventHooks.subWeapon, s); return;
+    case EventMainWeapon: eventMakers().mainWeapon(s); return;
+    case EventSubWeapon: eventMakers().subWeapon(s); return;
     case EventBothWeapons:
-        call(eventHooks.mainWeapon, s);
-        call(eventHooks.subWeapon, s);
+        eventMakers().mainWeapon(s);
+        eventMakers().subWeapon(s);
         return;
     case EventEntryBurst:
     case EventDashBurst: dashFlare(s); return;
     case EventExplosionBurst: explosionBurst(s, 15, SequenceExplosion); return;
     case EventMissileExhaust:
     case EventBombSmoke:
-        make(eventHooks.exhaust, s, uint16_t(KindShipExhaust), entry(SequenceExhaust), backEffectList);
+        eventMakers().exhaust(s, uint16_t(KindShipExhaust), entry(SequenceExhaust), backEffectList);
         return;
     case EventEnemyMissileExhaust:
-        make(eventHooks.exhaust, s, uint16_t(KindMissileExhaust), entry(SequenceExhaust), backEffectList);
+        eventMakers().exhaust(s, uint16_t(KindMissileExhaust), entry(SequenceExhaust), backEffectList);
         return;
     case EventExplosionBurstSmall: explosionBurst(s, 8, SequenceExplosion); return;
     case EventExplosionBurstLarge: explosionBurst(s, 8, SequenceMissileExplosion); return;
     case EventDebrisSmoke:
-        make(eventHooks.smoke, s.x, s.y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(KindSmoke), entry(SequenceSmoke),
-             backEffectList);
+        eventMakers().smoke(s.x, s.y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(KindSmoke), entry(SequenceSmoke),
+                            backEffectList);
         return;
     case EventDebrisLanding:
         if (s.kind == KindDebris) playSoundFrom(SoundExplosionMedium, s);
-        make(eventHooks.explosion, s.x, s.y, s.vx - 2, s.vy, uint16_t(KindExplosion), entry(SequenceExplosion),
-             frontEffectList);
+        eventMakers().explosion(s.x, s.y, s.vx - 2, s.vy, uint16_t(KindExplosion), entry(SequenceExplosion),
+                                frontEffectList);
         return;
     case EventBomb: {
         // The bomb; the ship has already counted it off.
         const int32_t choice = varnak::rand() % 15;
-        make(eventHooks.homingMissile, s, 10.0f, -1.0f, uint16_t(KindBomb), entry(SequenceBomb), enemyList, choice,
-             frontEffectList, int32_t(1), int32_t(1), int32_t(5));
+        eventMakers().homingMissile(s, 10.0f, -1.0f, uint16_t(KindBomb), entry(SequenceBomb), enemyList, choice,
+                                    frontEffectList, int32_t(1), int32_t(1), int32_t(5));
         return;
     }
     case EventFighterShot: {
@@ -258,32 +263,32 @@ void dispatchEvent(GameObject& s, uint16_t code) {
         return;
     }
     case EventGunboatShot:
-        make(eventHooks.directionBullet, s.x, s.y, uint16_t(KindRoundBullet), s.vy < 0 ? 15 : 47,
-             entry(SequenceEnemyShot), enemyShotList, int32_t(1));
+        eventMakers().directionBullet(s.x, s.y, uint16_t(KindRoundBullet), s.vy < 0 ? 15 : 47, entry(SequenceEnemyShot),
+                                      enemyShotList, int32_t(1));
         return;
     case EventBurstSpark: {
         const int32_t frame = varnak::rand() % 4 + 2;
         const float vy = spread(7, -4);
-        make(eventHooks.spark, s.x, s.y, s.vx * -0.125f, vy, 0.0f, frame, entry(SequenceBurst), backEffectList);
+        eventMakers().spark(s.x, s.y, s.vx * -0.125f, vy, 0.0f, frame, entry(SequenceBurst), backEffectList);
         return;
     }
-    case EventChargedShot: call(eventHooks.chargedBurst, s); return;
+    case EventChargedShot: eventMakers().chargedBurst(s); return;
     case EventMissileTrail:
-        make(eventHooks.afterimage, s, uint16_t(KindShipAfterimage), entry(SequenceEnergyBolt), backEffectList);
+        eventMakers().afterimage(s, uint16_t(KindShipAfterimage), entry(SequenceEnergyBolt), backEffectList);
         return;
     case EventFastMissileTrail:
-        make(eventHooks.afterimage, s, uint16_t(KindMissileAfterimage), entry(SequenceEnergyBolt), frontEffectList);
+        eventMakers().afterimage(s, uint16_t(KindMissileAfterimage), entry(SequenceEnergyBolt), frontEffectList);
         return;
     case EventCruiserTwinShot: {
         // Both bullets first, each with its own selector, then both flashes.
         for (const float dy : {-9.0f, 9.0f}) {
             const int32_t selector = varnak::rand() % 2 + 1;
-            make(eventHooks.aimedBullet, s.x - 8, s.y + dy, uint16_t(KindSmallBullet), playerList, selector,
-                 entry(SequenceEnemyShot), enemyShotList, int32_t(3));
+            eventMakers().aimedBullet(s.x - 8, s.y + dy, uint16_t(KindSmallBullet), playerList, selector,
+                                      entry(SequenceEnemyShot), enemyShotList, int32_t(3));
         }
         for (const float dy : {-9.0f, 9.0f})
-            make(eventHooks.effect, s.x - 8, s.y + dy, uint16_t(EffectKindEnemyFlashMid), entry(SequenceEnemyShot),
-                 frontEffectList);
+            eventMakers().effect(s.x - 8, s.y + dy, uint16_t(EffectKindEnemyFlashMid), entry(SequenceEnemyShot),
+                                 frontEffectList);
         return;
     }
     case EventCruiserMissiles:
@@ -292,36 +297,35 @@ void dispatchEvent(GameObject& s, uint16_t code) {
         return;
     case EventCruiserBeam: directionShot(s.x - 55, s.y + 11, KindBeamBullet, 0, 10, EffectKindEnemyFlashBig); return;
     case EventSniperShot: {
-        const Muzzle m = eventHooks.muzzle ? eventHooks.muzzle(s) : Muzzle{};
+        const Muzzle m = eventMakers().muzzle(s);
         directionShot(s.x + m.dx, s.y + m.dy, KindSmallBullet, m.direction, 4, EffectKindEnemyFlashMid);
         return;
     }
     case EventCarrierDropper:
         playSoundFrom(SoundDropper, s);
-        make(eventHooks.dropper, s.x + 30, s.y + 20, s.vx, entry(SequenceEnemyShot), enemyList);
+        eventMakers().dropper(s.x + 30, s.y + 20, s.vx, entry(SequenceEnemyShot), enemyList);
         return;
     case EventCarrierGunShot:
-        directionShot(s.x + 60, s.y - 21, KindSmallBullet, eventHooks.gunDirection ? eventHooks.gunDirection(s) : 0, 3,
-                      EffectKindEnemyFlashMid);
+        directionShot(s.x + 60, s.y - 21, KindSmallBullet, eventMakers().gunDirection(s), 3, EffectKindEnemyFlashMid);
         return;
     case EventCarrierBulletRing:
         for (int32_t d = 0; d < 64; d += 4)
-            make(eventHooks.directionBullet, s.x + 97, s.y + 16, uint16_t(KindRoundBullet), d, entry(SequenceEnemyShot),
-                 enemyShotList, int32_t(2));
-        make(eventHooks.effect, s.x + 97, s.y + 16, uint16_t(EffectKindEnemyFlash), entry(SequenceEnemyShot),
-             frontEffectList);
+            eventMakers().directionBullet(s.x + 97, s.y + 16, uint16_t(KindRoundBullet), d, entry(SequenceEnemyShot),
+                                          enemyShotList, int32_t(2));
+        eventMakers().effect(s.x + 97, s.y + 16, uint16_t(EffectKindEnemyFlash), entry(SequenceEnemyShot),
+                             frontEffectList);
         return;
     case EventCarrierBlast:
         playSoundFrom(SoundExplosionLarge, s);
-        make(eventHooks.explosion, s.x, s.y, s.vx - 2, s.vy, uint16_t(KindExplosionSmall), entry(SequenceExplosion),
-             frontEffectList);
+        eventMakers().explosion(s.x, s.y, s.vx - 2, s.vy, uint16_t(KindExplosionSmall), entry(SequenceExplosion),
+                                frontEffectList);
         return;
     case EventCarrierSmoke: damageSmoke(s); return;
     case EventWreckCloud: wreckCloud(s); return;
     case EventLaserSpark: {
         const float y = s.y + spread(7, -3);
-        if (GameObject* e = make(eventHooks.effect, s.x + 32, y, uint16_t(EffectKindLaserSpark), entry(SequenceLaser),
-                                 playerShotList))
+        if (GameObject* e =
+                eventMakers().effect(s.x + 32, y, uint16_t(EffectKindLaserSpark), entry(SequenceLaser), playerShotList))
             e->owner = s.owner;
         return;
     }
@@ -347,10 +351,12 @@ void dispatchEvent(GameObject& s, uint16_t code) {
                      10);
         return;
     }
-    case StateDying:
-        if (eventHooks.destroy) eventHooks.destroy(s, s.kind);
-        return;
+    case StateDying: eventMakers().destroy(s, s.kind); return;
     case StateWreck: wreckSmoke(s); return;
     default: return;
     }
 }
+
+void raiseGameOverBanner() { eventMakers().banner(KindBannerGameOver, entry(SequenceBanner), overlayList); }
+
+void raiseStageStartBanner() { eventMakers().banner(KindBannerStageStart, entry(SequenceBanner), overlayList); }
