@@ -6,12 +6,12 @@
 #include "SoundFigures.h"
 #include "StageParts.h"
 
-#include "objects/StageScript.h"
-#include "shell/GameState.h"
+#include "stage/StageScript.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteInfo.h"
 #include "sprites/TokenReader.h"
+#include "state/GameState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // into 640 x 480, keyed, its ground rows opaque).
 #include "Builder.h"
 #include "Sprites.h"
-#include "objects/StageScript.h"
+#include "stage/StageScript.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "ContentReader.h"
-#include "objects/StageScript.h"
+#include "stage/StageScript.h"
 
 namespace content {
 

@@ -36,6 +36,3 @@ constexpr int32_t sceneryEntry(int32_t set, int32_t slot) { return set == 0 ? sl
 // How far the fade into the current set has come: 0 (the set before it
 // alone) to 32 (the current set alone).
 int32_t sceneryFadeLevel();
-
-// The record the reader has reached (1 is the first); for tests and the log.
-int32_t stageScriptRecord();
