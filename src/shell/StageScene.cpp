@@ -90,7 +90,6 @@ void drawSceneryForeground(platform::Surface* target) {
     blendRows(target, fade, 280, 400, sceneryFadeLevel());
 }
 
-
 // Black over rows y to y + height - 1, as far as the target has them.
 void fillRows(platform::Surface* target, int32_t y, int32_t height) {
     const int32_t top = std::max(y, 0), bottom = std::min(y + height, target->height());
