@@ -442,10 +442,11 @@ Section section(std::vector<Chord> chords, double intensity, int motif, int vari
 }  // namespace
 
 Bytes stageMusic() {
-    // A minor, 176 bars (4:41) that follow the stage's parts: the dusk verses
-    // and their lift, a quiet bridge for the breather and the lift again for
-    // the first Cruiser; by night a darker verse over the harmonic minor's E;
-    // a siege riff for the Carrier and the burning town; the relative major
+    // A minor, 192 bars (5:07: the stage's 4:24 of clock and its held
+    // fights) that follow the stage's parts: the dusk verses and their lift,
+    // a quiet bridge for the breather, the lift and a verse for the first
+    // Cruiser; by night a darker verse over the harmonic minor's E;
+    // a siege riff, twice, for the Carrier, and the burning town; the relative major
     // for the dawn and the final rush; and the bridge for the last rest,
     // leading home.
     const Chord Am{57, Quality::Minor}, F{53, Quality::Major}, C{60, Quality::Major}, G{55, Quality::Major},
@@ -463,12 +464,13 @@ Bytes stageMusic() {
             {{0, 12, 0, 0}, {12, 4, 0, -1}},
             {// dusk: first contact, its big wave, the breather, the Cruiser
              section(verse, 0.4, 0, 0, false), section(verse, 0.55, 0, 1, true), section(lift, 0.7, 1, 0, true),
-             section(bridge, 0.3, 1, 0, false), section(lift, 0.85, 2, 1, true),
+             section(bridge, 0.3, 1, 0, false), section(lift, 0.85, 2, 1, true), section(verse, 0.75, 1, 2, true),
              // night over the coast
              section(night, 0.5, 2, 0, false), section(night, 0.65, 0, 1, true), section(verse, 0.7, 1, 2, true),
              section(lift, 0.8, 2, 2, true), section(night, 0.6, 1, 2, true), section(bridge, 0.35, 0, 1, true),
              // the Carrier and the burning town
-             section(siege, 0.9, 0, 0, true), section(siege, 0.75, 1, 1, false), section(lift, 0.9, 0, 1, true),
+             section(siege, 0.9, 0, 0, true), section(siege, 1.0, 2, 1, true), section(siege, 0.75, 1, 1, false),
+             section(lift, 0.9, 0, 1, true),
              section(verse, 0.8, 2, 2, true), section(siege, 0.95, 2, 2, true), section(bridge, 0.4, 2, 2, false),
              // dawn and the final rush, then the last rest
              section(dawn, 0.7, 1, 0, true), section(lift, 0.95, 1, 2, true), section(dawn, 0.85, 2, 1, true),
