@@ -682,6 +682,15 @@ std::vector<Contrast> measureContrast(ContentReader& reader) {
 }
 
 std::vector<std::string> sceneryReport(ContentReader& reader) {
+    // The enemy bullets' body colour, to tell how each set shows them.
+    Rgb bullets{};
+    bool haveBullets = false;
+    for (const Contrast& c : measureContrast(reader))
+        if (c.index == 13) {
+            bullets = c.mean;
+            haveBullets = true;
+        }
+    const Lab bulletLab = labOf(bullets);
     const EngineSession session(reader.folder(), engineModes().front());
     LoadMessages messages;
     if (!session.ok() || !loadSequenceFile(SequenceFileName, &messages)) return {};
@@ -695,6 +704,7 @@ std::vector<std::string> sceneryReport(ContentReader& reader) {
         std::string line = "  set " + std::to_string(set) + " (surfaces " + std::to_string(sceneryEntry(set, 0)) + "-" +
                            std::to_string(sceneryEntry(set, 2)) + "):";
         bool any = false;
+        std::string against;
         for (const Layer& l : layers) {
             Rgb mean{};
             platform::Surface* s = surfaceTable[sceneryEntry(set, l.slot)].get();
@@ -704,7 +714,14 @@ std::vector<std::string> sceneryReport(ContentReader& reader) {
                           int(std::lround(mean.g * 255)), int(std::lround(mean.b * 255)));
             line += part;
             any = true;
+            if (haveBullets && l.slot < 2) {  // the foreground is drawn over the bullets
+                const Lab lab = labOf(mean);
+                std::snprintf(part, sizeof part, "%s %s %.0f", against.empty() ? "" : ",", l.name,
+                              std::hypot(bulletLab.l - lab.l, bulletLab.a - lab.a, bulletLab.b - lab.b));
+                against += part;
+            }
         }
+        if (!against.empty()) line += "; enemy bullets dE" + against;
         if (any) lines.push_back(line);
     }
     return lines;
