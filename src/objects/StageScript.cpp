@@ -283,14 +283,14 @@ void runDueRecords() {
 
 bool openStageScript(const char* name) {
     if (game.scriptFile) std::fclose(game.scriptFile);
-    errno = 0;
-    game.scriptFile = platform::openFile(name, "r");
+    std::string why;
+    // Our stage's script is about 10 KB; 64 MB of records is no stage.
+    game.scriptFile = platform::openForReading(name, why);
     game.stageTime = 0;
     game.scriptHold = 0;
     game.scriptNextTime = 0;
     reader = Reader{};
     reader.name = name;
-    int error = errno;
     if (game.scriptFile) {
         // A file that opens but cannot be read (a folder, say) is no script
         // either; the first character goes back for the reader.
@@ -299,11 +299,11 @@ bool openStageScript(const char* name) {
             if (c != EOF) std::ungetc(c, game.scriptFile);
             return true;
         }
-        error = errno;
+        why = std::strerror(errno);
         std::fclose(game.scriptFile);
         game.scriptFile = nullptr;
     }
-    const std::string text = std::string("cannot open the stage script ") + name + ": " + std::strerror(error);
+    const std::string text = std::string("cannot open the stage script ") + name + ": " + why;
     platform::printMessage(text);
     logLine(text);
     return false;
