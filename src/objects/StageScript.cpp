@@ -207,6 +207,11 @@ bool runCommand(int32_t command) {
         return true;
     case 3:
         if (!readNumbers(a, b, c)) return false;
+        // A gunboat of speed 0 never leaves: it comes from the left at 1.
+        if (b == 0) {
+            logRecord("gunboat speed 0 outside its range; taken as 1");
+            b = 1;
+        }
         if (room(1)) new Gunboat(float(a), float(b), entry(22), playerList, c, enemyList);
         return true;
     case 4:
