@@ -219,16 +219,24 @@ int boundedClose(void* cookie) {
 
 }  // namespace
 
+namespace {
+
+// A regular file of at most maxBytes, open for reading; -1 with the reason.
+int openBounded(std::string_view gameName, size_t maxBytes, struct stat& st, std::string& error) {
+    const int fd = openRegular(resolvePath(gameName), O_RDONLY, st, error);
+    if (fd < 0 || uint64_t(st.st_size) <= maxBytes) return fd;
+    ::close(fd);
+    error = tooLarge(maxBytes);
+    errno = EFBIG;
+    return -1;
+}
+
+}  // namespace
+
 std::FILE* openForReading(std::string_view gameName, std::string& error, size_t maxBytes) {
     struct stat st;
-    const int fd = openRegular(resolvePath(gameName), O_RDONLY, st, error);
+    const int fd = openBounded(gameName, maxBytes, st, error);
     if (fd < 0) return nullptr;
-    if (uint64_t(st.st_size) > maxBytes) {
-        ::close(fd);
-        error = tooLarge(maxBytes);
-        errno = EFBIG;
-        return nullptr;
-    }
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
         error = std::strerror(errno);
@@ -249,13 +257,8 @@ std::FILE* openFile(std::string_view gameName, const char* mode) {
 bool readFile(std::string_view gameName, std::vector<uint8_t>& out, std::string& error, size_t maxBytes) {
     out.clear();
     struct stat st;
-    const int fd = openRegular(resolvePath(gameName), O_RDONLY, st, error);
+    const int fd = openBounded(gameName, maxBytes, st, error);
     if (fd < 0) return false;
-    if (uint64_t(st.st_size) > maxBytes) {
-        ::close(fd);
-        error = tooLarge(maxBytes);
-        return false;
-    }
     out.reserve(size_t(st.st_size));
     uint8_t block[65536];
     for (;;) {
