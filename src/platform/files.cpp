@@ -346,7 +346,11 @@ bool writeFileAtomically(std::string_view gameName, std::string_view contents, s
         return fail(e == EEXIST ? std::string("exists") : std::string("cannot replace it (") + std::strerror(e) + ")",
                     e);
     }
-    syncFolder(folderOf(target));
+    // A replaced file's new contents are made to last a power cut at once;
+    // a new file (a frame, a picture) is whole already and its name follows
+    // with the system's next sync, which keeps a capture of every frame
+    // from paying two syncs a frame.
+    if (exists) syncFolder(folderOf(target));
     return true;
 }
 
