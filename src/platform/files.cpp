@@ -384,7 +384,7 @@ std::FILE* openStreamedOutput(const std::string& path, std::string& error, size_
 std::string outputFileProblem(const std::string& path) {
     if (path.empty()) return "no file name";
     struct stat st;
-    if (path.back() == '/') return "is a folder, not a file";
+    if (path.back() == '/') return std::strerror(EISDIR);
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notAFile(st.st_mode);
     const std::string folder = folderOf(path);
     if (::stat(folder.c_str(), &st) != 0)
