@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -187,10 +188,32 @@ bool renameNoReplace(const std::string& temp, const std::string& target) {
 // The stdio stream of a bounded log: what passes the limit is dropped,
 // after one line saying so, so a runaway writer cannot fill the disk.
 struct BoundedStream {
-    int fd;
-    size_t left;
+    int fd = -1;
+    size_t left = 0;
     bool cut = false;
+    bool inUse = false;
 };
+
+// A few streams in static storage: a log left open at the end of the
+// process is flushed by the C library after every destructor has run, so
+// its state must outlive them all.
+BoundedStream boundedStreams[4];
+std::mutex boundedStreamsLock;
+
+BoundedStream* takeBoundedStream(int fd, size_t maxBytes) {
+    const std::lock_guard<std::mutex> hold(boundedStreamsLock);
+    for (BoundedStream& s : boundedStreams)
+        if (!s.inUse) {
+            s = BoundedStream{fd, maxBytes, false, true};
+            return &s;
+        }
+    return nullptr;
+}
+
+void giveBackBoundedStream(BoundedStream* s) {
+    const std::lock_guard<std::mutex> hold(boundedStreamsLock);
+    s->inUse = false;
+}
 
 ssize_t boundedWrite(void* cookie, const char* data, size_t size) {
     auto* s = static_cast<BoundedStream*>(cookie);
@@ -213,7 +236,7 @@ ssize_t boundedWrite(void* cookie, const char* data, size_t size) {
 int boundedClose(void* cookie) {
     auto* s = static_cast<BoundedStream*>(cookie);
     const int result = ::close(s->fd);
-    delete s;
+    giveBackBoundedStream(s);
     return result;
 }
 
@@ -368,11 +391,10 @@ std::FILE* openStreamedOutput(const std::string& path, std::string& error, size_
     if (maxBytes == 0) {
         f = ::fdopen(fd, "w");
     } else {
-        auto* stream = new BoundedStream{fd, maxBytes};
-        f = ::fopencookie(stream, "w", cookie_io_functions_t{nullptr, boundedWrite, nullptr, boundedClose});
-        if (!f) {
-            delete stream;
-        }
+        BoundedStream* stream = takeBoundedStream(fd, maxBytes);
+        if (!stream) errno = EMFILE;
+        else f = ::fopencookie(stream, "w", cookie_io_functions_t{nullptr, boundedWrite, nullptr, boundedClose});
+        if (stream && !f) giveBackBoundedStream(stream);
     }
     if (!f) {
         error = std::strerror(errno);
