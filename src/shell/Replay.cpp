@@ -14,7 +14,7 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 
