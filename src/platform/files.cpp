@@ -1,13 +1,13 @@
 #include "platform/files.h"
 
 #include <atomic>
-#include <mutex>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <stdio.h>
 #include <strings.h>
 #include <sys/random.h>
