@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/sdl/DisplayCheck.h"
 #include "platform/sdl/ScanCodes.h"
 #include "platform/sdl/SdlJoystick.h"
 #include "platform/sdl/SdlWrap.h"
@@ -43,7 +44,8 @@ public:
             error = std::string("SDL could not start: ") + SDL_GetError();
             return false;
         }
-        return true;
+        error = sdl::unseenDisplay();
+        return error.empty();
     }
 
     uint32_t time() override { return SDL_GetTicks(); }
