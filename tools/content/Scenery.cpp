@@ -296,7 +296,9 @@ Picture fireLayers() {
         ellipse(cr, x, base - 10, 40, 26);
         radialFill(cr, x, base - 10, 40, {{0, rgb8(255, 150, 60)}, {1, rgb8(200, 60, 30)}}, {0.6, 0});
         cairo_fill(cr);
-        flame(cr, x, base, fires.range(18, 34), fires.range(-6, 6));
+        // the lean drawn before the height, as the content has always had it
+        const double lean = fires.range(-6, 6), height = fires.range(18, 34);
+        flame(cr, x, base, height, lean);
     }
     return c.toPicture(rgb8(34, 12, 18));
 }
@@ -316,8 +318,11 @@ void tower(cairo_t* cr, double x, double base, double h, bool burning, Rng& rng)
     setColour(cr, burning ? rgb8(255, 180, 70) : rgb8(30, 20, 20));
     cairo_fill(cr);
     if (burning) {
-        flame(cr, x - 6, base - h, rng.range(20, 34), rng.range(-8, 8));
-        flame(cr, x + 8, base - h, rng.range(14, 24), rng.range(-6, 6));
+        // each flame's lean drawn before its height
+        const double lean = rng.range(-8, 8), height = rng.range(20, 34);
+        flame(cr, x - 6, base - h, height, lean);
+        const double lean2 = rng.range(-6, 6), height2 = rng.range(14, 24);
+        flame(cr, x + 8, base - h, height2, lean2);
     }
 }
 
