@@ -18,6 +18,7 @@
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
+#include "shell/OptionsMenu.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ int createGame(std::string& error) {
     game.settings->read(startupFiles.settings, settingsProblem);
     if (!settingsProblem.empty()) platform::printMessage(settingsProblem);
     game.settings->soundPanning = 1;
+    loadGamePreferences(startupFiles.preferences);
 
     setRenderPathFlags(game.settings->flags);
 
@@ -86,6 +88,7 @@ int createGame(std::string& error) {
         error = "cannot open the sound device";
         return -1;
     }
+    applyPreferenceVolumes();
     openInput();
 
     game.settings->apply();

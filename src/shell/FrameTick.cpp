@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
+#include "shell/PauseOverlay.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
 
@@ -72,6 +73,7 @@ void drawOneFrame() {
         handler(1);
     }
     if (game.flashFrames > 0 && game.drawFrame % 2 == 0) game.backBuffer->colorFill(nullptr, 0xFFFF);
+    if (game.paused && game.scene == Scene::Stage) drawPauseOverlay(game.backBuffer);
     frameTimer.drawOverlay(game.backBuffer);
     if (game.direct3DMode && game.d3dxContext) game.d3dxContext->endScene();
     presentFrame();
@@ -88,10 +90,13 @@ void logicStep() {
         game.paused = paused ? 1 : 0;
     }
     if (!game.paused) {
+        closePauseMenu();
         if (game.scene != Scene::Loading)
             if (SceneHandler handler = sceneHandler(game.scene)) handler(0);
         ++game.sceneFrame;
         if (game.flashFrames > 0) --game.flashFrames;
+    } else if (game.scene == Scene::Stage) {
+        pauseMenuStep();
     }
     if (stepReplay) stepReplay->endStep();
 }

@@ -13,11 +13,15 @@
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
+#include "shell/OptionsMenu.h"
+#include "shell/PauseOverlay.h"
 #include "sprites/SpriteFrame.h"
 
 void resetGame() {
     // Owners first, while the game's pointers still name what they own.
     resetFrameTick();
+    resetPauseMenu();
+    resetOptionsMenu();
     clearObjectLists();
     pickupHandler = applyPickup;
     deletePlayerProfiles();
