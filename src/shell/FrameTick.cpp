@@ -73,7 +73,7 @@ void drawOneFrame() {
         handler(1);
     }
     if (game.flashFrames > 0 && game.drawFrame % 2 == 0) game.backBuffer->colorFill(nullptr, 0xFFFF);
-    if (game.paused && game.scene == Scene::Stage) drawPauseOverlay(game.backBuffer);
+    if (game.paused && game.scene == Scene::Stage && pauseOverlayShown) drawPauseOverlay(game.backBuffer);
     frameTimer.drawOverlay(game.backBuffer);
     if (game.direct3DMode && game.d3dxContext) game.d3dxContext->endScene();
     presentFrame();

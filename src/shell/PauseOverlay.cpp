@@ -35,6 +35,8 @@ void quitToTitle() {
 
 }  // namespace
 
+bool pauseOverlayShown = true;
+
 void pauseMenuStep() {
     if (!menu.open) menu = PauseMenu{true};
     const bool up = inputButton(0, 1) || inputButton(0, 2);

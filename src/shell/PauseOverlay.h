@@ -16,6 +16,10 @@ void drawPauseOverlay(platform::Surface* target);
 // The menu as at process start.
 void resetPauseMenu();
 
+// True in the game. Tests turn it off to compare a game's course with and
+// without the overlay; nothing else reads it.
+extern bool pauseOverlayShown;
+
 // The entry under the cursor: 0 Resume, 1 Quit to title.
 enum : int { PauseResume = 0, PauseQuit = 1 };
 int pauseMenuCursor();
