@@ -236,6 +236,30 @@ TEST_F(GameAround, QuitToTitleFromThePauseFadesOutTheFrameAndStartsTheTitle) {
     EXPECT_EQ(game.titlePhase, 2);
 }
 
+TEST_F(GameAround, APadPausesMovesTheCursorAndQuitsToTheTitle) {
+    stop();
+    start();
+    platform::headless::setJoystickCount(1);
+    toStage();
+    auto pad = [&](auto set) {
+        JoyState s;
+        set(s);
+        platform::headless::setJoystickState(0, s);
+        step();
+        platform::headless::setJoystickState(0, JoyState{});
+        step();
+    };
+    pad([](JoyState& s) { s.rgbButtons[8] = 0x80; });  // Start
+    ASSERT_EQ(game.paused, 1);
+    pad([](JoyState& s) { s.lY = 1000; });
+    EXPECT_EQ(pauseMenuCursor(), PauseQuit);
+    pad([](JoyState& s) { s.lY = -1000; });
+    EXPECT_EQ(pauseMenuCursor(), PauseResume);
+    pad([](JoyState& s) { s.lY = 1000; });
+    pad([](JoyState& s) { s.rgbButtons[0] = 0x80; });  // button 1 chooses
+    EXPECT_EQ(game.scene, Scene::Title);
+}
+
 TEST_F(GameAround, TheOptionsMenuChangesTheVolumesAndTheFrameCounterAtOnceAndSavesThem) {
     toOptions();
     EXPECT_GT(fpsInk(step().back()), 20) << "the frame counter shows by default";
