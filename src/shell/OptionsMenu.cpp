@@ -254,7 +254,7 @@ void drawLevel(platform::Surface* target, int32_t y, int level, bool chosen) {
 }
 
 void drawMain(platform::Surface* target) {
-    shadeRect(target, {20, 20, 620, 460}, PanelColour, 238);
+    shadeRect(target, {20, 20, 620, 460}, PanelColour, 256);
     drawMenuText(target, 320, 40, "OPTIONS", 5, TextGold, TextAlign::Centre);
     const char* labels[] = {"MUSIC", "EFFECTS", "FRAME COUNTER", "DISPLAY", "CONTROLS", "BACK"};
     for (int i = 0; i <= OptionBack; ++i) {
@@ -290,7 +290,7 @@ std::string shownKey(uint8_t code) {
 void drawControls(platform::Surface* target) {
     // The controls picture stays; its key lists give way to the keys in
     // use, and its prompt to the entries that work here.
-    constexpr int32_t ListTop = 130, RowHeight = 17;
+    constexpr int32_t ListTop = 130, RowHeight = 18;
     shadeRect(target, {28, ListTop - 4, 612, ListTop + KeyControls * RowHeight + 2}, PanelColour, 256);
     for (int player = 0; player < 2; ++player) {
         const int32_t left = 52 + 300 * player, right = 290 + 300 * player;
