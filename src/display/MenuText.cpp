@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "display/AlphaBlend.h"
 #include "platform/font.h"
 
 namespace {
@@ -85,19 +86,30 @@ void shadeRect(platform::Surface* target, const platform::Rect& area, uint32_t c
     const int32_t left = std::max(area.left, 0), top = std::max(area.top, 0);
     const int32_t right = std::min(area.right, target->width()), bottom = std::min(area.bottom, target->height());
     if (left >= right || top >= bottom) return;
-    alpha = std::clamp(alpha, 0, 256);
     platform::LockedRect locked;
     if (target->lock(locked) != platform::SurfaceOk) return;
-    const platform::PixelLayout layout = target->layout();
-    const int32_t cr = int32_t(colour >> 16 & 0xFF), cg = int32_t(colour >> 8 & 0xFF), cb = int32_t(colour & 0xFF);
-    for (int32_t y = top; y < bottom; ++y) {
-        uint16_t* row = locked.row(y);
-        for (int32_t x = left; x < right; ++x) {
-            uint8_t r, g, b;
-            platform::unpackColour(row[x], layout, r, g, b);
-            auto blend = [&](int32_t under, int32_t over) { return uint32_t(under + (over - under) * alpha / 256); };
-            row[x] = platform::packColour(blend(r, cr) | blend(g, cg) << 8 | blend(b, cb) << 16, layout);
-        }
-    }
+    // The fades' row blend, in 32 levels: a band across a frame costs a few
+    // vector operations a pixel.
+    const std::vector<uint16_t> over(size_t(right - left), platform::packColour(colourRef(colour), target->layout()));
+    const int32_t level = std::clamp(alpha, 0, 256) / 8;
+    const bool is555 = target->layout() == platform::PixelLayout::Rgb555;
+    for (int32_t y = top; y < bottom; ++y) blendRowAlpha(locked.row(y) + left, over.data(), right - left, level, is555);
     target->unlock();
+}
+
+bool TextLayer::stale(uint64_t key, const platform::Surface* target, int32_t width, int32_t height) {
+    if (layer_ && key == key_ && layer_->layout() == target->layout() && layer_->width() == width &&
+        layer_->height() == height)
+        return false;
+    layer_ = std::make_unique<platform::Surface>(width, height, target->layout(), platform::SurfaceKind::SystemMemory);
+    const uint16_t green = platform::pureGreen(target->layout());
+    layer_->setColorKey(green);
+    layer_->colorFill(nullptr, green);
+    key_ = key;
+    return true;
+}
+
+void TextLayer::drawOnto(platform::Surface* target, int32_t x, int32_t y) {
+    if (!layer_ || !target) return;
+    target->bltFast(x, y, layer_.get(), nullptr, platform::BltFastSrcColorKey | platform::BltFastWait);
 }

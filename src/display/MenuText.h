@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/surface.h"
@@ -35,6 +36,25 @@ enum class TextAlign { Left, Centre, Right };
 void drawMenuText(platform::Surface* target, int32_t x, int32_t y, const std::string& text, int32_t scale,
                   const TextColours& colours, TextAlign align = TextAlign::Left);
 
-// Lays colour (0x00RRGGBB) over the rectangle at opacity alpha (0..256),
-// so the frame under it shows through darkened.
+// Lays colour (0x00RRGGBB) over the rectangle at opacity alpha (0..256,
+// taken in steps of 8 as the fades' blend takes it), so the frame under it
+// shows through darkened.
 void shadeRect(platform::Surface* target, const platform::Rect& area, uint32_t colour, int32_t alpha);
+
+// Words that stay the same from frame to frame, drawn once into a keyed
+// layer and then copied over each frame: the layer is drawn again only
+// when its key (what the words say) changes.
+class TextLayer {
+public:
+    // True when the layer must be drawn again for this key and target; the
+    // layer is then cleared to the colour key, width x height.
+    bool stale(uint64_t key, const platform::Surface* target, int32_t width, int32_t height);
+    platform::Surface* surface() { return layer_.get(); }
+    // Copies the layer to (x, y) of target with its colour key.
+    void drawOnto(platform::Surface* target, int32_t x, int32_t y);
+    void release() { layer_.reset(); }
+
+private:
+    std::unique_ptr<platform::Surface> layer_;
+    uint64_t key_ = 0;
+};

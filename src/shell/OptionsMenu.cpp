@@ -61,6 +61,7 @@ struct Menu {
 
 Menu menu;
 bool returnFromOptions = false;
+TextLayer page;
 
 bool replaying() { return stepReplay && stepReplay->playing(); }
 
@@ -366,10 +367,24 @@ void optionsMenuStep() {
 }
 
 void drawOptionsMenu(platform::Surface* target) {
-    if (!target) return;
-    copyPicture(target, game.optionImage);
-    if (menu.page == OptionsPageMain) drawMain(target);
-    else drawControls(target);
+    if (!target || !game.optionImage) return;
+    // The page changes only with a key press: composed once, copied each
+    // frame, as the bare picture was.
+    uint64_t key = 1469598103934665603ull;
+    auto add = [&](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    for (int v : {menu.page, menu.cursor, menu.keyCursor, int(menu.waiting), preferences.musicVolume,
+                  preferences.effectsVolume, int(preferences.frameCounter), int(preferences.fullScreen)})
+        add(uint64_t(v));
+    for (const auto& row : preferences.keys)
+        for (uint8_t k : row) add(k);
+    add(reinterpret_cast<uintptr_t>(game.optionImage));
+    if (page.stale(key, target, 640, 480)) {
+        platform::Surface* composed = page.surface();
+        copyPicture(composed, game.optionImage);
+        if (menu.page == OptionsPageMain) drawMain(composed);
+        else drawControls(composed);
+    }
+    copyPicture(target, page.surface());
 }
 
 int optionsPage() { return menu.page; }
@@ -384,6 +399,7 @@ bool takeReturnFromOptions() {
 
 void resetOptionsMenu() {
     menu = Menu{};
+    page.release();
     returnFromOptions = false;
     preferences = Preferences{};
     preferencesPath = PreferencesFileName;

@@ -17,6 +17,7 @@ struct PauseMenu {
 };
 
 PauseMenu menu;
+TextLayer words;
 
 constexpr uint32_t PanelColour = 0x0E0A22;
 constexpr int32_t PanelTop = 138, PanelBottom = 322;
@@ -61,7 +62,11 @@ void pauseMenuStep() {
 
 void closePauseMenu() { menu = PauseMenu{}; }
 
-void resetPauseMenu() { menu = PauseMenu{}; }
+void resetPauseMenu() {
+    menu = PauseMenu{};
+    // The cursor picture of a later start-up may differ.
+    words.release();
+}
 
 int pauseMenuCursor() { return menu.cursor; }
 
@@ -72,20 +77,26 @@ void drawPauseOverlay(platform::Surface* target) {
     shadeRect(target, {0, PanelTop, target->width(), PanelBottom}, PanelColour, 190);
     shadeRect(target, {0, PanelTop, target->width(), PanelTop + 2}, 0xFFB43C, 200);
     shadeRect(target, {0, PanelBottom - 2, target->width(), PanelBottom}, 0xFFB43C, 200);
-    const int32_t centre = target->width() / 2;
-    drawMenuText(target, centre, PanelTop + 18, "PAUSED", 6, TextGold, TextAlign::Centre);
-    for (int i = 0; i < 2; ++i) {
-        const int32_t y = EntryTop + EntrySpacing * i;
-        const bool chosen = i == menu.cursor;
-        drawMenuText(target, centre, y, entryWords[i], EntryScale, chosen ? TextGold : TextPale, TextAlign::Centre);
-        if (chosen && game.cursorImage) {
-            // The title's own cursor, left of the entry.
-            const int32_t x = centre - textWidth(entryWords[i], EntryScale) / 2 - game.cursorImage->width() - 14;
-            const int32_t cy = y + textHeight(EntryScale) / 2 - game.cursorImage->height() / 2;
-            if (x >= 0 && cy >= 0 && x + game.cursorImage->width() <= target->width())
-                target->bltFast(x, cy, game.cursorImage, nullptr, platform::BltFastSrcColorKey | platform::BltFastWait);
+    const int32_t width = target->width(), centre = width / 2;
+    // The words change only with the cursor: drawn once, copied each frame.
+    if (words.stale(uint64_t(menu.cursor), target, width, PanelBottom - PanelTop)) {
+        platform::Surface* layer = words.surface();
+        drawMenuText(layer, centre, 18, "PAUSED", 6, TextGold, TextAlign::Centre);
+        for (int i = 0; i < 2; ++i) {
+            const int32_t y = EntryTop - PanelTop + EntrySpacing * i;
+            const bool chosen = i == menu.cursor;
+            drawMenuText(layer, centre, y, entryWords[i], EntryScale, chosen ? TextGold : TextPale, TextAlign::Centre);
+            if (chosen && game.cursorImage) {
+                // The title's own cursor, left of the entry.
+                const int32_t x = centre - textWidth(entryWords[i], EntryScale) / 2 - game.cursorImage->width() - 14;
+                const int32_t cy = y + textHeight(EntryScale) / 2 - game.cursorImage->height() / 2;
+                if (x >= 0 && cy >= 0 && x + game.cursorImage->width() <= width)
+                    layer->bltFast(x, cy, game.cursorImage, nullptr,
+                                   platform::BltFastSrcColorKey | platform::BltFastWait);
+            }
         }
+        drawMenuText(layer, centre, PanelBottom - PanelTop - 26, "ESC/START: RESUME    ENTER: CHOOSE", 2, TextPale,
+                     TextAlign::Centre);
     }
-    drawMenuText(target, centre, PanelBottom - 26, "ESC/START: RESUME    ENTER: CHOOSE", 2, TextPale,
-                 TextAlign::Centre);
+    words.drawOnto(target, 0, PanelTop);
 }
