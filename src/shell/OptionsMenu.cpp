@@ -14,7 +14,7 @@
 #include "settings/KeyNames.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/SceneFlow.h"
 
 namespace {

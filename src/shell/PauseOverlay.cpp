@@ -2,7 +2,7 @@
 
 #include "audio_input/Input.h"
 #include "display/MenuText.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/SceneFlow.h"
 
 namespace {
