@@ -214,7 +214,12 @@ TEST(Sequencer, TwoHundredCharacterPathFitsTheCommandBuffer) {
     // "music\\" + directories + "p.mid", exactly 200 characters.
     std::string path = "music";
     while (path.size() + 1 + 10 + 1 + 5 < 200) path += "\\dddddddddd";
+    // GCC 12 at -O3 warns falsely of an overlapping copy in the inlined
+    // "\\" + std::string (its bug 105329); only here, only that warning.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     path += "\\" + std::string(200 - path.size() - 1 - 5 - 1, 'x') + "\\p.mid";
+#pragma GCC diagnostic pop
     ASSERT_EQ(path.size(), 200u);
     std::string onDisk = path;
     std::replace(onDisk.begin(), onDisk.end(), '\\', '/');

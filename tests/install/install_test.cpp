@@ -22,7 +22,12 @@ namespace {
 const std::set<std::string> Programs = {"varnak", "rigset"};
 const int IconSizes[] = {32, 64, 128, 256};
 
+// GCC 12 at -O3 warns falsely of an overlapping copy in the inlined
+// "'" + std::string (its bug 105329); only here, only that warning.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+#pragma GCC diagnostic pop
 
 // Installs the build tree with the prefix /usr into root/ of the test's
 // folder; answers the installed prefix, root/usr. The programs were built
