@@ -105,6 +105,7 @@ constexpr int64_t MaxSurfacePixels = int64_t(8192) * 8192;
 class Surface {
 public:
     Surface(int32_t width, int32_t height, PixelLayout layout, SurfaceKind kind);
+    ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
@@ -136,15 +137,34 @@ public:
     std::unique_ptr<DeviceContext> getDC();
 
     // Raw pixel access for the platform itself, the flipping chain and tests.
-    uint16_t* pixels() { return memory_->data(); }
+    // Writing through the pointer is good until the surface is next read by
+    // a blit: the surface keeps its keyed rows as runs, made anew after
+    // every call that may change its pixels (this one, lock, unlock, getDC,
+    // swapMemory, a blit into it).
+    uint16_t* pixels() {
+        changed();
+        return memory_->data();
+    }
     const uint16_t* pixels() const { return memory_->data(); }
     int32_t pitch() const { return width_ * 2; }
     uint16_t pixel(int32_t x, int32_t y) const { return (*memory_)[size_t(y) * size_t(width_) + size_t(x)]; }
     // Swaps pixel memory with another surface of the same size (flipping).
-    void swapMemory(Surface& other) { memory_.swap(other.memory_); }
+    void swapMemory(Surface& other) {
+        changed();
+        other.changed();
+        memory_.swap(other.memory_);
+    }
 
 private:
     friend class DeviceContext;
+    struct KeyedRuns;
+    // The pixels may have changed: the runs made from them are stale.
+    void changed() { ++generation_; }
+    // The runs of the keyed pixels for unscaled keyed copies from this
+    // surface, or null where its rows are copied by scanning: made on the
+    // second such copy of unchanged pixels, so that a surface drawn anew
+    // between its copies never pays for them.
+    const KeyedRuns* keyedRuns();
     int32_t width_, height_;
     PixelLayout layout_;
     SurfaceKind kind_;
@@ -153,6 +173,9 @@ private:
     bool hasColorKey_ = false;
     bool locked_ = false;
     bool dcOut_ = false;
+    uint64_t generation_ = 0;
+    uint64_t keyedCopyGeneration_ = ~uint64_t(0);  // of the last keyed copy from here
+    std::unique_ptr<KeyedRuns> runs_;
 };
 
 }  // namespace platform
