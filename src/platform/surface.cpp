@@ -139,9 +139,12 @@ struct Surface::KeyedRuns {
             copyKeyedRow(dst, row + left, right - left, key);
             return;
         }
-        for (uint32_t i = rowStart[size_t(y)], end = rowStart[size_t(y) + 1]; i < end; ++i) {
-            const int32_t a = std::max(spans[i].start, left), b = std::min(spans[i].end, right);
-            if (a < b) std::memcpy(dst + (a - left), row + a, size_t(b - a) * 2);
+        const Span* span = spans.data() + rowStart[size_t(y)];
+        const Span* const last = spans.data() + rowStart[size_t(y) + 1];
+        while (span < last && span->end <= left) ++span;
+        for (; span < last && span->start < right; ++span) {
+            const int32_t a = std::max(span->start, left), b = std::min(span->end, right);
+            std::memcpy(dst + (a - left), row + a, size_t(b - a) * 2);
         }
     }
 };
