@@ -102,9 +102,7 @@ void copyKeyedRow(uint16_t* dst, const uint16_t* src, int32_t n, uint16_t key) {
 }
 
 // The opaque spans of every row of a keyed surface: copying them leaves the
-// key's pixels alone as copyKeyedRow does, without looking at them. Rows of
-// many short spans (a memcpy per span would cost more than the scan) are
-// marked to be scanned instead.
+// key's pixels alone as copyKeyedRow does, without looking at them.
 struct Surface::KeyedRuns {
     struct Span {
         int32_t start, end;
@@ -113,12 +111,10 @@ struct Surface::KeyedRuns {
     uint16_t key = 0;
     std::vector<uint32_t> rowStart;  // spans of row y: [rowStart[y], rowStart[y + 1])
     std::vector<Span> spans;
-    std::vector<uint8_t> scanned;  // 1: this row is copied by copyKeyedRow
 
     KeyedRuns(const Surface& s, uint16_t k) : generation(s.generation_), key(k) {
         const int32_t w = s.width(), h = s.height();
         rowStart.reserve(size_t(h) + 1);
-        scanned.assign(size_t(h), 0);
         for (int32_t y = 0; y < h; ++y) {
             rowStart.push_back(uint32_t(spans.size()));
             const uint16_t* row = s.pixels() + size_t(y) * size_t(w);
@@ -128,21 +124,31 @@ struct Surface::KeyedRuns {
                 while (x < w && row[x] != key) ++x;
                 if (begin < x) spans.push_back({begin, x});
             }
-            if ((spans.size() - rowStart.back()) * 16 > size_t(w)) scanned[size_t(y)] = 1;
         }
         rowStart.push_back(uint32_t(spans.size()));
     }
 
     // Columns left..right - 1 of row y (whose pixels are `row`) to dst.
     void copyRow(uint16_t* dst, const uint16_t* row, int32_t y, int32_t left, int32_t right) const {
-        if (scanned[size_t(y)]) {
+        // A narrow copy (a digit, a small sprite) scans in a few steps.
+        if (right - left < 64) {
             copyKeyedRow(dst, row + left, right - left, key);
             return;
         }
-        const Span* span = spans.data() + rowStart[size_t(y)];
-        const Span* const last = spans.data() + rowStart[size_t(y) + 1];
-        while (span < last && span->end <= left) ++span;
-        for (; span < last && span->start < right; ++span) {
+        // The spans inside the columns, found by halving (pictures of many
+        // frames side by side have many spans a row, and a copy takes a
+        // few of them).
+        const Span* const rowEnd = spans.data() + rowStart[size_t(y) + 1];
+        const Span* const first = std::upper_bound(spans.data() + rowStart[size_t(y)], rowEnd, left,
+                                                   [](int32_t x, const Span& s) { return x < s.end; });
+        const Span* const last =
+            std::lower_bound(first, rowEnd, right, [](const Span& s, int32_t x) { return s.start < x; });
+        // Many short spans: a memcpy each would cost more than the scan.
+        if ((last - first) * 16 > right - left) {
+            copyKeyedRow(dst, row + left, right - left, key);
+            return;
+        }
+        for (const Span* span = first; span < last; ++span) {
             const int32_t a = std::max(span->start, left), b = std::min(span->end, right);
             std::memcpy(dst + (a - left), row + a, size_t(b - a) * 2);
         }
