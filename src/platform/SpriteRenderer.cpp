@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -206,7 +207,8 @@ int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, flo
     const Spread spread = texture.layout() == PixelLayout::Rgb565
                               ? Spread{0x07E0F81Fu, {0x1Fu, 0xF800u, 0x07E00000u}}
                               : Spread{0x03E07C1Fu, {0x1Fu, 0x7C00u, 0x03E00000u}};
-    const Sampler sampler{texture.pixels(), texture.width(), texture.colorKey(),
+    // Read only: the texture keeps the runs of its keyed rows meanwhile.
+    const Sampler sampler{std::as_const(texture).pixels(), texture.width(), texture.colorKey(),
                           states.colorKey && texture.hasColorKey(), spread};
     const bool linear = states.linearFilter;
     const int32_t tw = target.width(), th = target.height();
@@ -241,7 +243,9 @@ int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, flo
 
     if (axisAligned(matrix)) {
         if (m00 == 0.0 || m11 == 0.0) return SurfaceOk;
-        std::vector<Tap> columns(size_t(x1 - x0));
+        // The columns' taps, in memory kept from one sprite to the next.
+        static thread_local std::vector<Tap> columns;
+        columns.resize(size_t(x1 - x0));
         bool exact = true, ascending = true;
         for (int32_t i = x0; i < x1; ++i) {
             const double a = (i + 0.5 - tx) / m00 + 0.5;
@@ -250,6 +254,9 @@ int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, flo
             exact = exact && t.w == 0;
             ascending = ascending && t.i0 == columns[0].i0 + (i - x0);
         }
+        // (Not from runs when drawing a surface onto itself: its rows change
+        // as the drawing goes.)
+        const Surface::KeyedRows keyedRows = texture.keyedRows(sampler.keyed && &target != &texture);
         for (int32_t j = y0; j < y1; ++j) {
             const double b = (j + 0.5 - ty) / m11 + 0.5;
             const Tap ty0 = tapAt(src.top + b * src.height(), src.top, src.bottom, linear);
@@ -260,7 +267,7 @@ int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, flo
                 if (va == 32 && ascending) {
                     // Opaque, not mirrored: the row is one run of texels.
                     const uint16_t* from = texels + columns[0].i0;
-                    if (sampler.keyed) copyKeyedRow(row + x0, from, x1 - x0, sampler.key);
+                    if (sampler.keyed) keyedRows.copy(row + x0, ty0.i0, columns[0].i0, columns[0].i0 + (x1 - x0));
                     else std::copy(from, from + (x1 - x0), row + x0);
                     continue;
                 }

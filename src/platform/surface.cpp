@@ -165,6 +165,12 @@ const Surface::KeyedRuns* Surface::keyedRuns() {
     return runs_.get();
 }
 
+void Surface::KeyedRows::copy(uint16_t* dst, int32_t y, int32_t left, int32_t right) const {
+    const uint16_t* row = surface_.pixels() + size_t(y) * size_t(surface_.width());
+    if (runs_) runs_->copyRow(dst, row, y, left, right);
+    else copyKeyedRow(dst, row + left, right - left, surface_.colorKey());
+}
+
 int Surface::blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_t flags, uint16_t fillColour) {
     const Rect dst = dstRect ? *dstRect : Rect{0, 0, width_, height_};
     if (!insideSurface(dst, *this)) return SurfaceErrInvalidRect;

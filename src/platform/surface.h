@@ -103,6 +103,8 @@ private:
 constexpr int64_t MaxSurfacePixels = int64_t(8192) * 8192;
 
 class Surface {
+    struct KeyedRuns;
+
 public:
     Surface(int32_t width, int32_t height, PixelLayout layout, SurfaceKind kind);
     ~Surface();
@@ -133,6 +135,23 @@ public:
     int bltFast(int32_t x, int32_t y, Surface* src, const Rect* srcRect, uint32_t flags);
     int colorFill(const Rect* dst, uint16_t colour) { return blt(dst, nullptr, nullptr, BltColorFill | BltWait, colour); }
 
+    // Unscaled keyed copies of rows of this surface (the key's pixels left
+    // alone, as copyKeyedRow leaves them), through the runs it keeps of
+    // unchanged pixels: for one drawing of many rows, such as a sprite.
+    class KeyedRows {
+    public:
+        // Columns left..right - 1 of row y to dst[0..right - left).
+        void copy(uint16_t* dst, int32_t y, int32_t left, int32_t right) const;
+
+    private:
+        friend class Surface;
+        KeyedRows(const Surface& s, const KeyedRuns* runs) : surface_(s), runs_(runs) {}
+        const Surface& surface_;
+        const KeyedRuns* runs_;
+    };
+    // Without runs when `useRuns` is false (the scan alone).
+    KeyedRows keyedRows(bool useRuns = true) { return KeyedRows(*this, useRuns && hasColorKey_ ? keyedRuns() : nullptr); }
+
     // A device context, or null when the surface is locked or already has one.
     std::unique_ptr<DeviceContext> getDC();
 
@@ -157,7 +176,6 @@ public:
 
 private:
     friend class DeviceContext;
-    struct KeyedRuns;
     // The pixels may have changed: the runs made from them are stale.
     void changed() { ++generation_; }
     // The runs of the keyed pixels for unscaled keyed copies from this

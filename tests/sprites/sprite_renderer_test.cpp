@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/sprite_renderer.h"
@@ -80,6 +82,40 @@ TEST(SpriteRenderer, UnscaledWideRowsCopyEveryTexelButTheKey) {
                         << (keyed ? "keyed" : "unkeyed") << ", centre " << cx << " at " << x << ", " << y;
                 }
         }
+}
+
+// Wide unscaled keyed sprites drawn again and again from one unchanged
+// texture (which then copies its keyed rows by runs), at seeded random
+// places partly off the target's edges and from random source rectangles:
+// every pixel is its texel, or stays as it was under the key.
+TEST(SpriteRenderer, RepeatedWideKeyedDrawsCopyEveryTexelButTheKey) {
+    std::mt19937 rng(31);
+    auto t = std::make_unique<Surface>(300, 10, PixelLayout::Rgb565, SurfaceKind::Texture);
+    t->setColorKey(Key);
+    for (int32_t i = 0; i < 300 * 10;) {
+        const bool key = rng() % 2 == 0;
+        for (int32_t n = 1 + int32_t(rng() % 40); n > 0 && i < 3000; --n, ++i)
+            t->pixels()[i] = key ? Key : uint16_t(0x0800 + rng() % 0xF000);
+    }
+    for (int trial = 0; trial < 40; ++trial) {
+        auto s = std::make_unique<Surface>(400, 30, PixelLayout::Rgb565, SurfaceKind::Video);
+        for (int32_t i = 0; i < 400 * 30; ++i) s->pixels()[i] = uint16_t(rng());
+        std::vector<uint16_t> before(s->pixels(), s->pixels() + 400 * 30);
+        const int32_t w = 64 + int32_t(rng() % 237), h = 1 + int32_t(rng() % 10);
+        const int32_t sx = int32_t(rng() % uint32_t(301 - w)), sy = int32_t(rng() % uint32_t(11 - h));
+        const Rect from{sx, sy, sx + w, sy + h};
+        const int32_t left = int32_t(rng() % 500) - 100, top = int32_t(rng() % 30) - 5;
+        ASSERT_EQ(drawSpriteQuad(*s, *t, placed(float(w), float(h), left + w / 2.0f, top + h / 2.0f), 1.0f, &from,
+                                 {true, true, true}),
+                  0);
+        for (int32_t y = 0; y < 30; ++y)
+            for (int32_t x = 0; x < 400; ++x) {
+                const bool covered = x >= left && x < left + w && y >= top && y < top + h;
+                const uint16_t texel = covered ? t->pixel(sx + x - left, sy + y - top) : Key;
+                ASSERT_EQ(s->pixel(x, y), texel == Key ? before[size_t(y * 400 + x)] : texel)
+                    << "trial " << trial << " at " << x << ", " << y;
+            }
+    }
 }
 
 TEST(SpriteRenderer, SourceRectangleAndClippingToTheTarget) {
