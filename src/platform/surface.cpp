@@ -101,6 +101,27 @@ void copyKeyedRow(uint16_t* dst, const uint16_t* src, int32_t n, uint16_t key) {
         if (src[x] != key) dst[x] = src[x];
 }
 
+// n pixels from src to dst: short spans by a few overlapping moves rather
+// than a call.
+inline void copySpan(uint16_t* dst, const uint16_t* src, int32_t n) {
+    auto two = [&](auto block) {
+        constexpr int32_t k = int32_t(sizeof(block) / 2);
+        std::memcpy(&block, src, sizeof block);
+        decltype(block) tail;
+        std::memcpy(&tail, src + n - k, sizeof tail);
+        std::memcpy(dst, &block, sizeof block);
+        std::memcpy(dst + n - k, &tail, sizeof tail);
+    };
+    struct Eight {
+        uint64_t a, b;
+    };
+    if (n >= 16) std::memcpy(dst, src, size_t(n) * 2);
+    else if (n >= 8) two(Eight{});
+    else if (n >= 4) two(uint64_t{});
+    else if (n >= 2) two(uint32_t{});
+    else *dst = *src;
+}
+
 // The opaque spans of every row of a keyed surface: copying them leaves the
 // key's pixels alone as copyKeyedRow does, without looking at them.
 struct Surface::KeyedRuns {
@@ -144,13 +165,13 @@ struct Surface::KeyedRuns {
         const Span* const last =
             std::lower_bound(first, rowEnd, right, [](const Span& s, int32_t x) { return s.start < x; });
         // Many short spans: a memcpy each would cost more than the scan.
-        if ((last - first) * 16 > right - left) {
+        if ((last - first) * 32 > right - left) {
             copyKeyedRow(dst, row + left, right - left, key);
             return;
         }
         for (const Span* span = first; span < last; ++span) {
             const int32_t a = std::max(span->start, left), b = std::min(span->end, right);
-            std::memcpy(dst + (a - left), row + a, size_t(b - a) * 2);
+            copySpan(dst + (a - left), row + a, b - a);
         }
     }
 };
@@ -201,6 +222,12 @@ int Surface::blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_
     if (dw == sw && dh == sh) {
         // Unscaled: row for row, no division.
         const KeyedRuns* runs = keyed && src != this ? src->keyedRuns() : nullptr;
+        if (!keyed && dw == width_ && dw == spw && src != this) {
+            // Whole rows of surfaces of one width: one block.
+            std::memcpy(out + size_t(dst.top) * size_t(width_), sp + size_t(s.top) * size_t(spw),
+                        size_t(dw) * size_t(dh) * 2);
+            return SurfaceOk;
+        }
         for (int32_t y = 0; y < dh; ++y) {
             const uint16_t* srow = sp + size_t(s.top + y) * size_t(spw);
             uint16_t* drow = out + size_t(dst.top + y) * size_t(width_) + size_t(dst.left);

@@ -205,18 +205,21 @@ TEST(SurfaceBlit, KeyedCopiesOfUnchangedPicturesMatchThePixelByPixelCopy) {
     }
 }
 
-// Unscaled copies without the key, seeded random rectangles: each row as it
-// is in the source.
+// Unscaled copies without the key, seeded random rectangles (some of whole
+// rows between surfaces of one width): each row as it is in the source.
 TEST(SurfaceBlit, UnscaledCopiesMatchThePixelByPixelCopy) {
     std::mt19937 rng(17);
     for (int trial = 0; trial < 40; ++trial) {
+        // Every fourth: whole rows between surfaces of one width.
+        const bool whole = trial % 4 == 0;
         const int w = 1 + int(rng() % 300), h = 1 + int(rng() % 30);
-        Surface src = make(w, h), dst = make(w + 9, h + 9);
+        Surface src = make(w, h), dst = make(whole ? w : w + 9, h + 9);
         for (int i = 0; i < w * h; ++i) src.pixels()[i] = uint16_t(rng());
         for (int i = 0; i < dst.width() * dst.height(); ++i) dst.pixels()[i] = uint16_t(rng());
-        const int left = int(rng() % uint32_t(w)), top = int(rng() % uint32_t(h));
-        const Rect from{left, top, left + 1 + int(rng() % uint32_t(w - left)), top + 1 + int(rng() % uint32_t(h - top))};
-        const int x = int(rng() % 10), y = int(rng() % 10);
+        const int left = whole ? 0 : int(rng() % uint32_t(w)), top = int(rng() % uint32_t(h));
+        const Rect from{left, top, whole ? w : left + 1 + int(rng() % uint32_t(w - left)),
+                        top + 1 + int(rng() % uint32_t(h - top))};
+        const int x = whole ? 0 : int(rng() % 10), y = int(rng() % 10);
         const std::vector<uint16_t> expected = copiedByHand(dst, src, from, x, y, false);
         ASSERT_EQ(dst.bltFast(x, y, &src, &from, 0), 0);
         ASSERT_TRUE(samePixels(dst, expected)) << "trial " << trial;
