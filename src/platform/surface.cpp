@@ -222,12 +222,6 @@ int Surface::blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_
     if (dw == sw && dh == sh) {
         // Unscaled: row for row, no division.
         const KeyedRuns* runs = keyed && src != this ? src->keyedRuns() : nullptr;
-        if (!keyed && dw == width_ && dw == spw && src != this) {
-            // Whole rows of surfaces of one width: one block.
-            std::memcpy(out + size_t(dst.top) * size_t(width_), sp + size_t(s.top) * size_t(spw),
-                        size_t(dw) * size_t(dh) * 2);
-            return SurfaceOk;
-        }
         for (int32_t y = 0; y < dh; ++y) {
             const uint16_t* srow = sp + size_t(s.top + y) * size_t(spw);
             uint16_t* drow = out + size_t(dst.top + y) * size_t(width_) + size_t(dst.left);
@@ -294,6 +288,11 @@ void DeviceContext::textOut(int32_t x, int32_t y, const std::string& text) {
     }();
     const uint16_t ink = fg ^ bg;
     const int32_t top = std::max(0, -y), bottom = std::min(FontCellHeight, s.height() - y);
+    uint16_t* const pixels = s.pixels();
+    const size_t width = size_t(s.width());
+#if defined(__SSE2__)
+    const __m128i inkLanes = _mm_set1_epi16(int16_t(ink)), bgLanes = _mm_set1_epi16(int16_t(bg));
+#endif
     for (size_t i = 0; i < text.size(); ++i) {
         const int32_t cx = x + int32_t(i) * FontCellWidth;
         const int32_t left = std::max(0, -cx), right = std::min(FontCellWidth, s.width() - cx);
@@ -301,9 +300,15 @@ void DeviceContext::textOut(int32_t x, int32_t y, const std::string& text) {
         const FontCell& cell = fontCell(text[i]);
         for (int32_t row = top; row < bottom; ++row) {
             const auto& m = masks[cell.rows[row]];
-            uint16_t* out = s.pixels() + size_t(y + row) * size_t(s.width()) + size_t(cx);
+            uint16_t* out = pixels + size_t(y + row) * width + size_t(cx);
             if (left == 0 && right == FontCellWidth) {
+#if defined(__SSE2__)
+                const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.data()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                                 _mm_xor_si128(bgLanes, _mm_and_si128(inkLanes, mask)));
+#else
                 for (size_t col = 0; col < size_t(FontCellWidth); ++col) out[col] = uint16_t(bg ^ (ink & m[col]));
+#endif
             } else {
                 for (int32_t col = left; col < right; ++col) out[col] = uint16_t(bg ^ (ink & m[size_t(col)]));
             }
