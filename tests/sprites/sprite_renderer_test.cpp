@@ -118,6 +118,38 @@ TEST(SpriteRenderer, RepeatedWideKeyedDrawsCopyEveryTexelButTheKey) {
     }
 }
 
+// Unscaled sprites of every size class at seeded random centres (whole,
+// half and quarter pixels), mirrored or not, filtered or not, drawn many
+// times over (the taps of a sprite's columns and rows are kept between
+// draws): each lands on whole pixels, its first at the centre less half its
+// size rounded half up, texel for texel.
+TEST(SpriteRenderer, UnscaledSpritesLandTexelForTexelWhereverTheyAre) {
+    std::mt19937 rng(47);
+    auto t = std::make_unique<Surface>(40, 20, PixelLayout::Rgb565, SurfaceKind::Texture);
+    for (int32_t i = 0; i < 40 * 20; ++i) t->pixels()[i] = uint16_t(1 + rng() % 0xFFFE);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int32_t w = 1 + int32_t(rng() % 40), h = 1 + int32_t(rng() % 20);
+        const int32_t sx = int32_t(rng() % uint32_t(41 - w)), sy = int32_t(rng() % uint32_t(21 - h));
+        const Rect from{sx, sy, sx + w, sy + h};
+        const float cx = float(rng() % 80) - 8 + float(rng() % 4) / 4, cy = float(rng() % 60) - 6 + float(rng() % 4) / 4;
+        const bool mirrorX = rng() % 4 == 0, mirrorY = rng() % 4 == 0, linear = rng() % 2 == 0;
+        auto s = target(0x0001);
+        ASSERT_EQ(drawSpriteQuad(*s, *t, placed(mirrorX ? -float(w) : float(w), mirrorY ? -float(h) : float(h), cx, cy),
+                                 1.0f, &from, {true, false, linear}),
+                  0);
+        const int32_t left = int32_t(std::floor(cx - w / 2.0 + 0.5)), top = int32_t(std::floor(cy - h / 2.0 + 0.5));
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 64; ++x) {
+                const int32_t kx = x - left, ky = y - top;
+                const bool covered = kx >= 0 && kx < w && ky >= 0 && ky < h;
+                const uint16_t want = covered ? t->pixel(sx + (mirrorX ? w - 1 - kx : kx), sy + (mirrorY ? h - 1 - ky : ky))
+                                              : uint16_t(0x0001);
+                ASSERT_EQ(s->pixel(x, y), want) << "trial " << trial << ": " << w << " x " << h << " at " << cx << ", "
+                                                << cy << (mirrorX ? " mirrored" : "") << " pixel " << x << ", " << y;
+            }
+    }
+}
+
 TEST(SpriteRenderer, SourceRectangleAndClippingToTheTarget) {
     const auto t = texture(4, 2, {1, 2, 3, 4, 5, 6, 7, 8});
     const Rect right{2, 0, 4, 2};
