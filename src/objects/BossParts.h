@@ -10,15 +10,6 @@
 #include "objects/GameObject.h"
 #include "objects/ObjectRef.h"
 
-enum : uint16_t {
-    KindBossCore = 280,
-    KindBossGunRear = 281,
-    KindBossGunFront = 282,
-    KindBossJoint = 283,
-    KindBossArm = 284,
-    KindBossHead = 285,
-};
-
 class BossPart : public CombatObject {
 public:
     // For the head, partnerA is the core and partnerC the arm; the other
@@ -57,6 +48,6 @@ bool partPresent(const GameObject* part);
 // The six parts in the script's order: core, the two guns, joint, arm, head.
 void makeBoss();
 
-// The dispatcher's hook: a boss part's target selector, 0 for any other
+// What the dispatcher asks of a boss part: its target selector, 0 for any other
 // object.
 int32_t bossSelector(const GameObject& part);

@@ -5,21 +5,7 @@
 
 #include <cstdint>
 
-#include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
-
-// Object kinds of the enemy classes.
-enum : uint16_t {
-    KindItemCarrier = 37,
-    KindFighter = 256,
-    KindDart = 257,
-    KindGunboat = 258,
-    KindWeaver = 259,
-    KindCruiser = 260,
-    KindSniper = 261,
-    KindCarrier = 262,
-    KindDropper = 278,
-};
 
 // The fields the enemy classes share, and their common steps.
 class Enemy : public CombatObject {
@@ -42,7 +28,7 @@ public:
 protected:
     // Writes an event for the dispatcher, unless the object is dying or
     // being removed: a later event must not hide its death.
-    void raise(uint16_t event) {
+    void raise(EventCode event) {
         if (state != StateDying && state != StateRemove) state = event;
     }
     // The first step of an update: no event unless dying.
@@ -136,7 +122,13 @@ public:
     int32_t dropKind = 0;
 };
 
-// The dispatcher's hooks for these classes: the Sniper's muzzle, the
+// A Sniper's muzzle: offset from its position and its firing direction.
+struct Muzzle {
+    float dx = 0, dy = 0;
+    int32_t direction = 0;
+};
+
+// What the dispatcher asks of these classes: the Sniper's muzzle, the
 // Carrier's gun direction and the Dropper the Carrier launches.
 Muzzle sniperMuzzle(const GameObject& sniper);
 int32_t carrierGunDirection(const GameObject& carrier);

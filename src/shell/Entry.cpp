@@ -17,7 +17,7 @@
 #include "settings/Settings.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

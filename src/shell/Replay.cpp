@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "platform/window.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 #include "audio_input/Input.h"
 #include "audio_input/Sound.h"
 #include "display/Display.h"
-#include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
-#include "objects/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
 #include "sprites/SpriteFrame.h"
+#include "stage/EventDispatch.h"
+#include "stage/ObjectPasses.h"
+#include "state/GameState.h"
 
 void resetGame() {
     // Owners first, while the game's pointers still name what they own.
@@ -22,7 +22,7 @@ void resetGame() {
     pickupHandler = applyPickup;
     deletePlayerProfiles();
     varnak::resetRand();
-    eventHooks = gameEventHooks();
+    useEventMakers(nullptr);
     resetInput();
     closeSound();
     resetSpriteTables();

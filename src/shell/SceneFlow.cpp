@@ -7,17 +7,31 @@
 #include "display/Transitions.h"
 #include "objects/PlayerProfile.h"
 #include "platform/window.h"
-#include "shell/GameState.h"
 #include "shell/StageScene.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
+#include "state/GameState.h"
 
 bool menuConfirmDown() { return inputButton(13, 1) || inputButton(12, 1) || inputButton(4, 1); }
 
-void playMenuTone() { playSound(soundTable[0]); }
+void playMenuTone() { playSound(soundTable[SoundMenuTone]); }
 
 void copyPicture(platform::Surface* destination, platform::Surface* source) {
     destination->bltFast(0, 0, source, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
+}
+
+void enterScene(Scene::Id scene, bool fromDrawing) {
+    game.scene = scene;
+    game.sceneFrame = fromDrawing ? 0 : -1;
+    game.drawFrame = 0;
+}
+
+void carryOutSceneRequest() {
+    if (game.requestedScene < 0) return;
+    const auto scene = Scene::Id(game.requestedScene);
+    game.requestedScene = -1;
+    if (game.workSurface && game.primary) copyPicture(game.workSurface, game.primary);
+    enterScene(scene, false);
 }
 
 SceneHandler sceneHandler(int32_t scene) {
@@ -136,8 +150,6 @@ void endingScene(int draw) {
     }
     copyPicture(game.backBuffer, game.clearImage);
     if (!draw && inputEscapeKey()) {
-        // The title fades out the picture on the screen.
-        copyPicture(game.workSurface, game.primary);
-        enterScene(Scene::Title, false);
+        requestScene(Scene::Title);
     }
 }

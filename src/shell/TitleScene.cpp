@@ -6,9 +6,9 @@
 #include "display/Transitions.h"
 #include "objects/GameObject.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
+#include "state/GameState.h"
 
 namespace {
 
