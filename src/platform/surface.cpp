@@ -156,14 +156,21 @@ struct Surface::KeyedRuns {
             copyKeyedRow(dst, row + left, right - left, key);
             return;
         }
-        // The spans inside the columns, found by halving (pictures of many
-        // frames side by side have many spans a row, and a copy takes a
-        // few of them).
+        // The spans inside the columns: walked to where a row has few,
+        // found by halving where it has many (pictures of many frames side
+        // by side, of which a copy takes a few).
+        const Span* const rowBegin = spans.data() + rowStart[size_t(y)];
         const Span* const rowEnd = spans.data() + rowStart[size_t(y) + 1];
-        const Span* const first = std::upper_bound(spans.data() + rowStart[size_t(y)], rowEnd, left,
-                                                   [](int32_t x, const Span& s) { return x < s.end; });
-        const Span* const last =
-            std::lower_bound(first, rowEnd, right, [](const Span& s, int32_t x) { return s.start < x; });
+        const Span *first, *last;
+        if (rowEnd - rowBegin <= 16) {
+            first = rowBegin;
+            while (first < rowEnd && first->end <= left) ++first;
+            last = first;
+            while (last < rowEnd && last->start < right) ++last;
+        } else {
+            first = std::upper_bound(rowBegin, rowEnd, left, [](int32_t x, const Span& s) { return x < s.end; });
+            last = std::lower_bound(first, rowEnd, right, [](const Span& s, int32_t x) { return s.start < x; });
+        }
         // Many short spans: a memcpy each would cost more than the scan.
         if ((last - first) * 32 > right - left) {
             copyKeyedRow(dst, row + left, right - left, key);
