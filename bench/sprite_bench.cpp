@@ -427,10 +427,14 @@ void printRatios(const RatioReporter& r) {
         for (int k = 0; k < 4; ++k) {
             // GCC 12 at -O3 warns falsely of an overlapping copy in the
             // inlined "/" + std::string (its bug 105329); only that warning.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             const std::string suffix = "/" + std::to_string(k);
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
             printLine(p.name, kinds[k], r.get(p.ours + suffix), r.get(p.other + suffix), false, p.goal);
         }
     const RatioReporter::Times copy = r.get("Memcpy_FullScreen");

@@ -143,10 +143,14 @@ std::string screenshotFileName(const std::tm& t, int attempt) {
     std::string s = name;
     // GCC 12 at -O3 warns falsely of an overlapping copy in the inlined
     // "-" + std::string (its bug 105329); only here, only that warning.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     if (attempt > 1) s += "-" + std::to_string(attempt);
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
     return s + ".png";
 }
 
