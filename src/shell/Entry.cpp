@@ -18,6 +18,7 @@
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
 #include "state/GameState.h"
+#include "shell/OptionsMenu.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ int createGame(std::string& error) {
     game.settings->read(startupFiles.settings, settingsProblem);
     if (!settingsProblem.empty()) platform::printMessage(settingsProblem);
     game.settings->soundPanning = 1;
+    loadGamePreferences(startupFiles.preferences);
 
     setRenderPathFlags(game.settings->flags);
 
@@ -97,6 +99,7 @@ int createGame(std::string& error) {
         error = "cannot open the sound device";
         return -1;
     }
+    applyPreferenceVolumes();
     openInput();
 
     game.settings->apply();

@@ -7,6 +7,7 @@
 #include "platform/window.h"
 #include "settings/Settings.h"
 #include "shell/FrameTimer.h"
+#include "shell/PauseOverlay.h"
 #include "shell/SceneFlow.h"
 #include "stage/EventDispatch.h"
 #include "stage/StageScript.h"
@@ -70,6 +71,7 @@ void drawOneFrame() {
         handler(1);
     }
     if (game.flashFrames > 0 && game.drawFrame % 2 == 0) game.backBuffer->colorFill(nullptr, 0xFFFF);
+    if (game.paused && game.scene == Scene::Stage && pauseOverlayShown) drawPauseOverlay(game.backBuffer);
     frameTimer.drawOverlay(game.backBuffer);
     if (game.direct3DMode && game.d3dxContext) game.d3dxContext->endScene();
     presentFrame();
@@ -86,11 +88,14 @@ void logicStep() {
         game.paused = paused ? 1 : 0;
     }
     if (!game.paused) {
+        closePauseMenu();
         if (game.scene != Scene::Loading)
             if (SceneHandler handler = sceneHandler(game.scene)) handler(0);
         carryOutSceneRequest();
         ++game.sceneFrame;
         if (game.flashFrames > 0) --game.flashFrames;
+    } else if (game.scene == Scene::Stage) {
+        pauseMenuStep();
     }
     if (stepReplay) stepReplay->endStep();
 }

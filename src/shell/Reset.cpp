@@ -10,6 +10,8 @@
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
+#include "shell/OptionsMenu.h"
+#include "shell/PauseOverlay.h"
 #include "sprites/SpriteFrame.h"
 #include "stage/EventDispatch.h"
 #include "stage/ObjectPasses.h"
@@ -18,6 +20,8 @@
 void resetGame() {
     // Owners first, while the game's pointers still name what they own.
     resetFrameTick();
+    resetPauseMenu();
+    resetOptionsMenu();
     clearObjectLists();
     pickupHandler = applyPickup;
     deletePlayerProfiles();

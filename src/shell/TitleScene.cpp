@@ -6,6 +6,7 @@
 #include "display/Transitions.h"
 #include "objects/GameObject.h"
 #include "shell/FrameTimer.h"
+#include "shell/OptionsMenu.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
 #include "state/GameState.h"
@@ -18,6 +19,18 @@ void drawMenu() {
     copyPicture(game.backBuffer, game.titleImage);
     game.backBuffer->bltFast(game.menuCursorX, MenuCursorTop + MenuCursorSpacing * game.menuCursor, game.cursorImage,
                              nullptr, platform::BltFastSrcColorKey | platform::BltFastWait);
+}
+
+// Back from the options: the menu at once, on the entry that led there,
+// faded in from the options picture.
+void showMenuAfterOptions() {
+    game.menuCursor = MenuOptions;
+    game.titlePhase = PhaseMenu;
+    game.mosaicIndex = 0;
+    drawMenu();
+    copyPicture(game.fadeSurfaceB, game.backBuffer);
+    crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
+    copyPicture(game.backBuffer, game.fadeSurfaceB);
 }
 
 void enterTitle() {
@@ -34,6 +47,10 @@ void enterTitle() {
     game.titlePhase = PhaseReveal;
     game.menuCursorX = MenuCursorXIdle;
     game.debugBannerShown = 0;
+    if (takeReturnFromOptions()) {
+        showMenuAfterOptions();
+        return;
+    }
     game.mosaicIndex = 15;
     buildMosaicFrames(game.titleImage);
     fadeOut(game.workSurface);
