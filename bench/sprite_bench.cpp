@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "BenchDefaults.h"
 #include "display/AlphaBlend.h"
 #include "display/ScreenTables.h"
@@ -362,6 +364,10 @@ SPRITE_BENCHMARK(Sdl_RenderCopyExScaledAlpha);
 // repetition counts as both), for the table of ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: a reporter of one's own does not follow
+    // --benchmark_color, and a colour code left before the table's blank
+    // first line hides the table from scripts/bench.
+    RatioReporter() : ConsoleReporter(::isatty(1) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
@@ -419,7 +425,16 @@ void printRatios(const RatioReporter& r) {
     };
     for (const Pair& p : pairs)
         for (int k = 0; k < 4; ++k) {
+            // GCC 12 at -O3 warns falsely of an overlapping copy in the
+            // inlined "/" + std::string (its bug 105329); only that warning.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             const std::string suffix = "/" + std::to_string(k);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             printLine(p.name, kinds[k], r.get(p.ours + suffix), r.get(p.other + suffix), false, p.goal);
         }
     const RatioReporter::Times copy = r.get("Memcpy_FullScreen");

@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchDefaults.h"
@@ -507,6 +508,54 @@ void sdlCase(benchmark::State& state, bool background) {
 void SdlObjects(benchmark::State& state) { sdlCase(state, false); }
 void SdlFrame(benchmark::State& state) { sdlCase(state, true); }
 
+// (d) The stage's background strips as its frames draw them (at the
+// world's offsets, two copies a strip), against a memcpy of the rows they
+// write: the keyed near and front strips alone, and all four (far, mid,
+// near, front; the whole background of a frame).
+struct StripCall {
+    int32_t picture, firstRow, bandHeight, bandCount;
+    int32_t* offset;
+    int32_t y;
+    bool keyed;
+};
+std::vector<StripCall> stripCalls(bool all) {
+    std::vector<StripCall> calls;
+    if (all) {
+        calls.push_back({0, 0, 180, 1, &game.scrollFar, 0, false});
+        calls.push_back({0, 180, 160, 1, &game.scrollMid, 180, false});
+    }
+    calls.push_back({1, 0, 160, 3, &game.scrollNear, 180, true});
+    calls.push_back({2, 0, 120, 4, &game.scrollFront, 280, true});
+    return calls;
+}
+void stripCase(benchmark::State& state, bool all, bool memcpyOnly) {
+    if (!world(state, pathFlags[SoftwarePlain], 0)) return;
+    platform::Surface* target = game.backBuffer;
+    const std::vector<StripCall> calls = stripCalls(all);
+    int64_t bytes = 0;
+    for (const StripCall& c : calls) bytes += int64_t(c.bandHeight) * 640 * 2;
+    for (auto _ : state) {
+        for (const StripCall& c : calls) {
+            platform::Surface* picture = surfaceTable[c.picture].get();
+            if (memcpyOnly) {
+                for (int32_t r = 0; r < c.bandHeight; ++r)
+                    std::memcpy(target->pixels() + size_t(c.y + r) * 640,
+                                std::as_const(*picture).pixels() + size_t(c.firstRow + r) * size_t(picture->width()),
+                                640 * 2);
+            } else {
+                drawBandStrip(target, picture, c.firstRow, c.bandHeight, c.bandCount, *c.offset, c.y, c.keyed);
+            }
+        }
+        benchmark::DoNotOptimize(target->pixels());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+void KeyedStrips(benchmark::State& state) { stripCase(state, false, false); }
+void KeyedStripsMemcpy(benchmark::State& state) { stripCase(state, false, true); }
+void Background(benchmark::State& state) { stripCase(state, true, false); }
+void BackgroundMemcpy(benchmark::State& state) { stripCase(state, true, true); }
+
 constexpr int32_t Counts[] = {100, 500, 2000};
 constexpr int32_t HeavyCount = 500;
 
@@ -542,6 +591,10 @@ STAGE_BENCHMARK(Frame)->Apply(frameArgs);
 STAGE_BENCHMARK(Heavy)->Apply(heavyArgs);
 STAGE_BENCHMARK(SdlObjects)->Apply(sdlArgs);
 STAGE_BENCHMARK(SdlFrame)->Apply(sdlFrameArgs);
+STAGE_BENCHMARK(KeyedStrips);
+STAGE_BENCHMARK(KeyedStripsMemcpy);
+STAGE_BENCHMARK(Background);
+STAGE_BENCHMARK(BackgroundMemcpy);
 
 std::string caseName(const char* f, int path, int32_t n) {
     return std::string(f) + "/" + std::to_string(path) + "/" + std::to_string(n);
@@ -593,6 +646,22 @@ void printDraw(const TableReporter& r) {
         }
 }
 
+void printStrips(const TableReporter& r) {
+    std::printf("\nBackground strips against a memcpy of the rows they write (us; ratio = ours / memcpy)\n");
+    std::printf("%-34s %9s %9s %9s %9s %7s %7s  %s\n", "case", "ours min", "ours med", "copy min", "copy med", "r(min)",
+                "r(med)", "goal");
+    struct Line {
+        const char *name, *ours, *limit, *goal;
+    };
+    for (const Line& l : {Line{"near and front strips (keyed)", "KeyedStrips", "KeyedStripsMemcpy", "<= 1.2"},
+                          Line{"whole background (four strips)", "Background", "BackgroundMemcpy", "<= 1.5"}}) {
+        const auto ours = r.get(l.ours), limit = r.get(l.limit);
+        if (!ours.ok() || !limit.ok()) continue;
+        std::printf("%-34s %9.2f %9.2f %9.2f %9.2f %7.2f %7.2f  %s\n", l.name, ours.min / 1e3, ours.median / 1e3,
+                    limit.min / 1e3, limit.median / 1e3, ours.min / limit.min, ours.median / limit.median, l.goal);
+    }
+}
+
 void printHeavy(const TableReporter& r) {
     constexpr double Budget = 1e9 / 60.0;
     std::printf("\nHeavy frame: %d objects, one logic step and one drawn frame with background (ms)\n", HeavyCount);
@@ -615,6 +684,7 @@ int main(int argc, char** argv) {
     printLogic(reporter);
     printDraw(reporter);
     printHeavy(reporter);
+    printStrips(reporter);
     benchmark::Shutdown();
     return 0;
 }

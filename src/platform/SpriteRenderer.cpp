@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -93,7 +96,8 @@ struct Tap {
     int32_t i0, i1, w;
 };
 
-Tap tapAt(double t, int32_t lo, int32_t hi, bool linear) {
+// Inlined: a sprite takes one a column and one a row.
+[[gnu::always_inline]] inline Tap tapAt(double t, int32_t lo, int32_t hi, bool linear) {
     // t is in texels; texel k has its centre at k + 0.5.
     if (!linear) {
         const int32_t k = std::clamp(int32_t(std::floor(t)), lo, hi - 1);
@@ -179,6 +183,37 @@ inline void put(uint16_t& d, uint32_t colour, uint32_t coverage, uint32_t va, bo
     d = spread.pack((colour * va + spread(d) * (32 - a)) >> 5);
 }
 
+// The taps of the pixels along one axis of an unscaled sprite (m is plus or
+// minus its size in texels, its first pixel whole): pixel k's centre lies
+// k + 0.5 - size / 2 from the sprite's centre, exactly so in doubles
+// wherever the sprite is, so its taps depend on k alone, and the sprite
+// drawn again takes them from here (a division a pixel fewer).
+const Tap* unscaledTaps(double m, int32_t lo, int32_t hi, bool linear) {
+    struct Key {
+        double m;
+        int32_t lo, hi;
+        bool linear;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            return std::hash<double>()(k.m) ^ (size_t(uint32_t(k.lo)) << 1) ^ (size_t(uint32_t(k.hi)) << 17) ^
+                   size_t(k.linear);
+        }
+    };
+    static thread_local std::unordered_map<Key, std::vector<Tap>, Hash> kept;
+    const Key key{m, lo, hi, linear};
+    if (auto found = kept.find(key); found != kept.end()) return found->second.data();
+    if (kept.size() >= 1024) kept.clear();
+    const int32_t size = hi - lo;
+    std::vector<Tap> taps(static_cast<size_t>(size));
+    for (int32_t k = 0; k < size; ++k) {
+        const double a = (k + 0.5 - size / 2.0) / m + 0.5;
+        taps[size_t(k)] = tapAt(lo + a * size, lo, hi, linear);
+    }
+    return kept.emplace(key, std::move(taps)).first->second.data();
+}
+
 bool axisAligned(const Matrix4& m) { return m.m[0][1] == 0.0f && m.m[1][0] == 0.0f; }
 
 bool oneTexelPerPixel(double scale, int32_t texels) { return std::fabs(std::fabs(scale) - texels) < 1e-4; }
@@ -206,7 +241,8 @@ int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, flo
     const Spread spread = texture.layout() == PixelLayout::Rgb565
                               ? Spread{0x07E0F81Fu, {0x1Fu, 0xF800u, 0x07E00000u}}
                               : Spread{0x03E07C1Fu, {0x1Fu, 0x7C00u, 0x03E00000u}};
-    const Sampler sampler{texture.pixels(), texture.width(), texture.colorKey(),
+    // Read only: the texture keeps the runs of its keyed rows meanwhile.
+    const Sampler sampler{std::as_const(texture).pixels(), texture.width(), texture.colorKey(),
                           states.colorKey && texture.hasColorKey(), spread};
     const bool linear = states.linearFilter;
     const int32_t tw = target.width(), th = target.height();
@@ -214,7 +250,9 @@ int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, flo
     double m00 = matrix.m[0][0], m11 = matrix.m[1][1];
     const double m01 = matrix.m[0][1], m10 = matrix.m[1][0];
     double tx = matrix.m[3][0], ty = matrix.m[3][1];
-    if (axisAligned(matrix) && oneTexelPerPixel(m00, src.width()) && oneTexelPerPixel(m11, src.height())) {
+    const bool unscaled =
+        axisAligned(matrix) && oneTexelPerPixel(m00, src.width()) && oneTexelPerPixel(m11, src.height());
+    if (unscaled) {
         // An unscaled sprite is a copy of its texels. An odd size about a
         // whole centre puts its edges, and so every pixel centre, on texel
         // boundaries, where the filter would mix each texel with its
@@ -241,18 +279,35 @@ int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, flo
 
     if (axisAligned(matrix)) {
         if (m00 == 0.0 || m11 == 0.0) return SurfaceOk;
-        std::vector<Tap> columns(size_t(x1 - x0));
+        // The columns' taps, in memory kept from one sprite to the next.
+        static thread_local std::vector<Tap> columns;
+        columns.resize(size_t(x1 - x0));
         bool exact = true, ascending = true;
+        // The first whole pixel of each axis of an unscaled sprite.
+        const int32_t firstX = int32_t(tx - src.width() / 2.0), firstY = int32_t(ty - src.height() / 2.0);
+        const Tap* keptX = unscaled && x0 >= firstX && x1 <= firstX + src.width()
+                               ? unscaledTaps(m00, src.left, src.right, linear)
+                               : nullptr;
+        const Tap* keptY = unscaled && y0 >= firstY && y1 <= firstY + src.height()
+                               ? unscaledTaps(m11, src.top, src.bottom, linear)
+                               : nullptr;
         for (int32_t i = x0; i < x1; ++i) {
-            const double a = (i + 0.5 - tx) / m00 + 0.5;
             Tap& t = columns[size_t(i - x0)];
-            t = tapAt(src.left + a * src.width(), src.left, src.right, linear);
+            if (keptX) {
+                t = keptX[i - firstX];
+            } else {
+                const double a = (i + 0.5 - tx) / m00 + 0.5;
+                t = tapAt(src.left + a * src.width(), src.left, src.right, linear);
+            }
             exact = exact && t.w == 0;
             ascending = ascending && t.i0 == columns[0].i0 + (i - x0);
         }
+        // (Not from runs when drawing a surface onto itself: its rows change
+        // as the drawing goes.)
+        const Surface::KeyedRows keyedRows = texture.keyedRows(sampler.keyed && &target != &texture);
         for (int32_t j = y0; j < y1; ++j) {
-            const double b = (j + 0.5 - ty) / m11 + 0.5;
-            const Tap ty0 = tapAt(src.top + b * src.height(), src.top, src.bottom, linear);
+            const double b = keptY ? 0.0 : (j + 0.5 - ty) / m11 + 0.5;
+            const Tap ty0 = keptY ? keptY[j - firstY] : tapAt(src.top + b * src.height(), src.top, src.bottom, linear);
             uint16_t* row = out + ptrdiff_t(j) * tw;
             if (exact && ty0.w == 0) {
                 // Texels land on pixels one to one: no filtering needed.
@@ -260,7 +315,7 @@ int drawSpriteQuad(Surface& target, Surface& texture, const Matrix4& matrix, flo
                 if (va == 32 && ascending) {
                     // Opaque, not mirrored: the row is one run of texels.
                     const uint16_t* from = texels + columns[0].i0;
-                    if (sampler.keyed) copyKeyedRow(row + x0, from, x1 - x0, sampler.key);
+                    if (sampler.keyed) keyedRows.copy(row + x0, ty0.i0, columns[0].i0, columns[0].i0 + (x1 - x0));
                     else std::copy(from, from + (x1 - x0), row + x0);
                     continue;
                 }

@@ -8,10 +8,10 @@ namespace platform {
 
 uint32_t timeGetTime();
 
-// Gives the processor away until shortly before the clock reads `time`, so
-// that a caller who then spins on timeGetTime sees that millisecond begin
-// as it would have spinning all along. Returns at once when `time` is less
-// than 2 ms away (or past). The headless clock moves only when told, so
+// Gives the processor away until the clock reads `time`: the wake comes
+// early in that millisecond, so a caller who looks at timeGetTime then
+// sees what it would have seen spinning all along. Returns at once when
+// `time` is now or past. The headless clock moves only when told, so
 // there it always returns at once and reads nothing.
 void sleepUntil(uint32_t time);
 

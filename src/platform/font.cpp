@@ -1,6 +1,8 @@
 #include "platform/font.h"
 
+#include <array>
 #include <cctype>
+#include <cstddef>
 
 namespace platform {
 
@@ -78,6 +80,18 @@ bool fontPixel(char c, int32_t col, int32_t row) {
     if (row < 1 || gy > 6 || gx < 0 || gx > 4) return false;
     const Glyph* g = findGlyph(c);
     return g && g->rows[gy][gx] == '#';
+}
+
+const FontCell& fontCell(char c) {
+    static const std::array<FontCell, 256> cells = [] {
+        std::array<FontCell, 256> all{};
+        for (int i = 0; i < 256; ++i)
+            for (int32_t row = 0; row < FontCellHeight; ++row)
+                for (int32_t col = 0; col < FontCellWidth; ++col)
+                    if (fontPixel(char(i), col, row)) all[std::size_t(i)].rows[row] |= uint8_t(1u << col);
+        return all;
+    }();
+    return cells[static_cast<unsigned char>(c)];
 }
 
 }  // namespace platform

@@ -141,7 +141,16 @@ std::string screenshotFileName(const std::tm& t, int attempt) {
     std::snprintf(name, sizeof name, "varnak-%04d-%02d-%02d-%02d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec);
     std::string s = name;
+    // GCC 12 at -O3 warns falsely of an overlapping copy in the inlined
+    // "-" + std::string (its bug 105329); only here, only that warning.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     if (attempt > 1) s += "-" + std::to_string(attempt);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     return s + ".png";
 }
 

@@ -1,7 +1,9 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -46,9 +48,12 @@ Surface::Surface(int32_t width, int32_t height, PixelLayout layout, SurfaceKind 
     memory_ = std::make_unique<std::vector<uint16_t>>(size_t(width_) * size_t(height_), uint16_t(0));
 }
 
+Surface::~Surface() = default;
+
 int Surface::lock(LockedRect& out) {
     if (locked_ || dcOut_) return SurfaceErrLocked;
     locked_ = true;
+    changed();
     out.pixels = pixels();
     out.pitch = pitch();
     return SurfaceOk;
@@ -57,6 +62,7 @@ int Surface::lock(LockedRect& out) {
 int Surface::unlock() {
     if (!locked_) return SurfaceErrInvalidParams;
     locked_ = false;
+    changed();
     return SurfaceOk;
 }
 
@@ -95,14 +101,113 @@ void copyKeyedRow(uint16_t* dst, const uint16_t* src, int32_t n, uint16_t key) {
         if (src[x] != key) dst[x] = src[x];
 }
 
+// n pixels from src to dst: short spans by a few overlapping moves rather
+// than a call.
+inline void copySpan(uint16_t* dst, const uint16_t* src, int32_t n) {
+    auto two = [&](auto block) {
+        constexpr int32_t k = int32_t(sizeof(block) / 2);
+        std::memcpy(&block, src, sizeof block);
+        decltype(block) tail;
+        std::memcpy(&tail, src + n - k, sizeof tail);
+        std::memcpy(dst, &block, sizeof block);
+        std::memcpy(dst + n - k, &tail, sizeof tail);
+    };
+    struct Eight {
+        uint64_t a, b;
+    };
+    if (n >= 16) std::memcpy(dst, src, size_t(n) * 2);
+    else if (n >= 8) two(Eight{});
+    else if (n >= 4) two(uint64_t{});
+    else if (n >= 2) two(uint32_t{});
+    else *dst = *src;
+}
+
+// The opaque spans of every row of a keyed surface: copying them leaves the
+// key's pixels alone as copyKeyedRow does, without looking at them.
+struct Surface::KeyedRuns {
+    struct Span {
+        int32_t start, end;
+    };
+    uint64_t generation = 0;
+    uint16_t key = 0;
+    std::vector<uint32_t> rowStart;  // spans of row y: [rowStart[y], rowStart[y + 1])
+    std::vector<Span> spans;
+
+    KeyedRuns(const Surface& s, uint16_t k) : generation(s.generation_), key(k) {
+        const int32_t w = s.width(), h = s.height();
+        rowStart.reserve(size_t(h) + 1);
+        for (int32_t y = 0; y < h; ++y) {
+            rowStart.push_back(uint32_t(spans.size()));
+            const uint16_t* row = s.pixels() + size_t(y) * size_t(w);
+            for (int32_t x = 0; x < w;) {
+                while (x < w && row[x] == key) ++x;
+                const int32_t begin = x;
+                while (x < w && row[x] != key) ++x;
+                if (begin < x) spans.push_back({begin, x});
+            }
+        }
+        rowStart.push_back(uint32_t(spans.size()));
+    }
+
+    // Columns left..right - 1 of row y (whose pixels are `row`) to dst.
+    void copyRow(uint16_t* dst, const uint16_t* row, int32_t y, int32_t left, int32_t right) const {
+        // A narrow copy (a digit, a small sprite) scans in a few steps.
+        if (right - left < 64) {
+            copyKeyedRow(dst, row + left, right - left, key);
+            return;
+        }
+        // The spans inside the columns: walked to where a row has few,
+        // found by halving where it has many (pictures of many frames side
+        // by side, of which a copy takes a few).
+        const Span* const rowBegin = spans.data() + rowStart[size_t(y)];
+        const Span* const rowEnd = spans.data() + rowStart[size_t(y) + 1];
+        const Span *first, *last;
+        if (rowEnd - rowBegin <= 16) {
+            first = rowBegin;
+            while (first < rowEnd && first->end <= left) ++first;
+            last = first;
+            while (last < rowEnd && last->start < right) ++last;
+        } else {
+            first = std::upper_bound(rowBegin, rowEnd, left, [](int32_t x, const Span& s) { return x < s.end; });
+            last = std::lower_bound(first, rowEnd, right, [](const Span& s, int32_t x) { return s.start < x; });
+        }
+        // Many short spans: a memcpy each would cost more than the scan.
+        if ((last - first) * 32 > right - left) {
+            copyKeyedRow(dst, row + left, right - left, key);
+            return;
+        }
+        for (const Span* span = first; span < last; ++span) {
+            const int32_t a = std::max(span->start, left), b = std::min(span->end, right);
+            copySpan(dst + (a - left), row + a, b - a);
+        }
+    }
+};
+
+const Surface::KeyedRuns* Surface::keyedRuns() {
+    if (runs_ && runs_->generation == generation_ && runs_->key == colorKey_) return runs_.get();
+    if (keyedCopyGeneration_ != generation_) {
+        keyedCopyGeneration_ = generation_;
+        return nullptr;
+    }
+    runs_ = std::make_unique<KeyedRuns>(*this, colorKey_);
+    return runs_.get();
+}
+
+void Surface::KeyedRows::copy(uint16_t* dst, int32_t y, int32_t left, int32_t right) const {
+    const uint16_t* row = surface_.pixels() + size_t(y) * size_t(surface_.width());
+    if (runs_) runs_->copyRow(dst, row, y, left, right);
+    else copyKeyedRow(dst, row + left, right - left, surface_.colorKey());
+}
+
 int Surface::blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_t flags, uint16_t fillColour) {
     const Rect dst = dstRect ? *dstRect : Rect{0, 0, width_, height_};
     if (!insideSurface(dst, *this)) return SurfaceErrInvalidRect;
     if (busy(*this) || dcOut_) return SurfaceErrLocked;
 
+    uint16_t* const out = pixels();
     if (flags & BltColorFill) {
         for (int32_t y = dst.top; y < dst.bottom; ++y)
-            std::fill_n(pixels() + size_t(y) * size_t(width_) + size_t(dst.left), size_t(dst.width()), fillColour);
+            std::fill_n(out + size_t(y) * size_t(width_) + size_t(dst.left), size_t(dst.width()), fillColour);
         return SurfaceOk;
     }
     if (!src) return SurfaceErrInvalidParams;
@@ -112,26 +217,38 @@ int Surface::blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_
 
     // A copy of the source keeps overlapping blits within one surface exact.
     std::vector<uint16_t> scratch;
-    const uint16_t* sp = src->pixels();
+    const uint16_t* sp = std::as_const(*src).pixels();
     int32_t spw = src->width();
     if (src == this) {
-        scratch.assign(pixels(), pixels() + size_t(width_) * size_t(height_));
+        scratch.assign(out, out + size_t(width_) * size_t(height_));
         sp = scratch.data();
     }
     const bool keyed = (flags & BltKeySrc) && src->hasColorKey();
     const uint16_t key = src->colorKey();
     const int32_t dw = dst.width(), dh = dst.height(), sw = s.width(), sh = s.height();
+    if (dw == sw && dh == sh) {
+        // Unscaled: row for row, no division.
+        const KeyedRuns* runs = keyed && src != this ? src->keyedRuns() : nullptr;
+        for (int32_t y = 0; y < dh; ++y) {
+            const uint16_t* srow = sp + size_t(s.top + y) * size_t(spw);
+            uint16_t* drow = out + size_t(dst.top + y) * size_t(width_) + size_t(dst.left);
+            if (runs) runs->copyRow(drow, srow, s.top + y, s.left, s.right);
+            else if (keyed) copyKeyedRow(drow, srow + s.left, dw, key);
+            else std::memcpy(drow, srow + s.left, size_t(dw) * 2);
+        }
+        return SurfaceOk;
+    }
     for (int32_t y = 0; y < dh; ++y) {
         const int32_t sy = s.top + int32_t(int64_t(y) * sh / dh);
         const uint16_t* srow = sp + size_t(sy) * size_t(spw);
-        uint16_t* drow = pixels() + size_t(dst.top + y) * size_t(width_) + size_t(dst.left);
+        uint16_t* drow = out + size_t(dst.top + y) * size_t(width_) + size_t(dst.left);
         if (dw == sw) {
             if (keyed) copyKeyedRow(drow, srow + s.left, dw, key);
             else std::memcpy(drow, srow + s.left, size_t(dw) * 2);
             continue;
         }
         for (int32_t x = 0; x < dw; ++x) {
-            const uint16_t p = srow[s.left + (dw == sw ? x : int32_t(int64_t(x) * sw / dw))];
+            const uint16_t p = srow[s.left + int32_t(int64_t(x) * sw / dw)];
             if (!keyed || p != key) drow[x] = p;
         }
     }
@@ -149,10 +266,14 @@ int Surface::bltFast(int32_t x, int32_t y, Surface* src, const Rect* srcRect, ui
 std::unique_ptr<DeviceContext> Surface::getDC() {
     if (locked_ || dcOut_) return nullptr;
     dcOut_ = true;
+    changed();
     return std::make_unique<DeviceContext>(this);
 }
 
-DeviceContext::~DeviceContext() { surface_->dcOut_ = false; }
+DeviceContext::~DeviceContext() {
+    surface_->dcOut_ = false;
+    surface_->changed();
+}
 
 void DeviceContext::setPixel(int32_t x, int32_t y, uint32_t colorRef) {
     Surface& s = *surface_;
@@ -164,16 +285,39 @@ void DeviceContext::textOut(int32_t x, int32_t y, const std::string& text) {
     Surface& s = *surface_;
     const uint16_t fg = packColour(textColour_, s.layout());
     const uint16_t bg = packColour(backColour_, s.layout());
+    // Each row of 8 bits to its 8 pixels: the text colour where the bit is
+    // set, the background where not (a table of the 256 rows' masks).
+    static const auto masks = [] {
+        std::array<std::array<uint16_t, FontCellWidth>, 256> m{};
+        for (size_t bits = 0; bits < 256; ++bits)
+            for (size_t col = 0; col < size_t(FontCellWidth); ++col) m[bits][col] = (bits >> col) & 1 ? 0xFFFF : 0;
+        return m;
+    }();
+    const uint16_t ink = fg ^ bg;
+    const int32_t top = std::max(0, -y), bottom = std::min(FontCellHeight, s.height() - y);
+    uint16_t* const pixels = s.pixels();
+    const size_t width = size_t(s.width());
+#if defined(__SSE2__)
+    const __m128i inkLanes = _mm_set1_epi16(int16_t(ink)), bgLanes = _mm_set1_epi16(int16_t(bg));
+#endif
     for (size_t i = 0; i < text.size(); ++i) {
         const int32_t cx = x + int32_t(i) * FontCellWidth;
-        for (int32_t row = 0; row < FontCellHeight; ++row) {
-            const int32_t py = y + row;
-            if (py < 0 || py >= s.height()) continue;
-            for (int32_t col = 0; col < FontCellWidth; ++col) {
-                const int32_t px = cx + col;
-                if (px < 0 || px >= s.width()) continue;
-                s.pixels()[size_t(py) * size_t(s.width()) + size_t(px)] =
-                    fontPixel(text[i], col, row) ? fg : bg;
+        const int32_t left = std::max(0, -cx), right = std::min(FontCellWidth, s.width() - cx);
+        if (left >= right) continue;
+        const FontCell& cell = fontCell(text[i]);
+        for (int32_t row = top; row < bottom; ++row) {
+            const auto& m = masks[cell.rows[row]];
+            uint16_t* out = pixels + size_t(y + row) * width + size_t(cx);
+            if (left == 0 && right == FontCellWidth) {
+#if defined(__SSE2__)
+                const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.data()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                                 _mm_xor_si128(bgLanes, _mm_and_si128(inkLanes, mask)));
+#else
+                for (size_t col = 0; col < size_t(FontCellWidth); ++col) out[col] = uint16_t(bg ^ (ink & m[col]));
+#endif
+            } else {
+                for (int32_t col = left; col < right; ++col) out[col] = uint16_t(bg ^ (ink & m[size_t(col)]));
             }
         }
     }

@@ -103,8 +103,11 @@ private:
 constexpr int64_t MaxSurfacePixels = int64_t(8192) * 8192;
 
 class Surface {
+    struct KeyedRuns;
+
 public:
     Surface(int32_t width, int32_t height, PixelLayout layout, SurfaceKind kind);
+    ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
@@ -132,19 +135,54 @@ public:
     int bltFast(int32_t x, int32_t y, Surface* src, const Rect* srcRect, uint32_t flags);
     int colorFill(const Rect* dst, uint16_t colour) { return blt(dst, nullptr, nullptr, BltColorFill | BltWait, colour); }
 
+    // Unscaled keyed copies of rows of this surface (the key's pixels left
+    // alone, as copyKeyedRow leaves them), through the runs it keeps of
+    // unchanged pixels: for one drawing of many rows, such as a sprite.
+    class KeyedRows {
+    public:
+        // Columns left..right - 1 of row y to dst[0..right - left).
+        void copy(uint16_t* dst, int32_t y, int32_t left, int32_t right) const;
+
+    private:
+        friend class Surface;
+        KeyedRows(const Surface& s, const KeyedRuns* runs) : surface_(s), runs_(runs) {}
+        const Surface& surface_;
+        const KeyedRuns* runs_;
+    };
+    // Without runs when `useRuns` is false (the scan alone).
+    KeyedRows keyedRows(bool useRuns = true) { return KeyedRows(*this, useRuns && hasColorKey_ ? keyedRuns() : nullptr); }
+
     // A device context, or null when the surface is locked or already has one.
     std::unique_ptr<DeviceContext> getDC();
 
     // Raw pixel access for the platform itself, the flipping chain and tests.
-    uint16_t* pixels() { return memory_->data(); }
+    // Writing through the pointer is good until the surface is next read by
+    // a blit: the surface keeps its keyed rows as runs, made anew after
+    // every call that may change its pixels (this one, lock, unlock, getDC,
+    // swapMemory, a blit into it).
+    uint16_t* pixels() {
+        changed();
+        return memory_->data();
+    }
     const uint16_t* pixels() const { return memory_->data(); }
     int32_t pitch() const { return width_ * 2; }
     uint16_t pixel(int32_t x, int32_t y) const { return (*memory_)[size_t(y) * size_t(width_) + size_t(x)]; }
     // Swaps pixel memory with another surface of the same size (flipping).
-    void swapMemory(Surface& other) { memory_.swap(other.memory_); }
+    void swapMemory(Surface& other) {
+        changed();
+        other.changed();
+        memory_.swap(other.memory_);
+    }
 
 private:
     friend class DeviceContext;
+    // The pixels may have changed: the runs made from them are stale.
+    void changed() { ++generation_; }
+    // The runs of the keyed pixels for unscaled keyed copies from this
+    // surface, or null where its rows are copied by scanning: made on the
+    // second such copy of unchanged pixels, so that a surface drawn anew
+    // between its copies never pays for them.
+    const KeyedRuns* keyedRuns();
     int32_t width_, height_;
     PixelLayout layout_;
     SurfaceKind kind_;
@@ -153,6 +191,9 @@ private:
     bool hasColorKey_ = false;
     bool locked_ = false;
     bool dcOut_ = false;
+    uint64_t generation_ = 0;
+    uint64_t keyedCopyGeneration_ = ~uint64_t(0);  // of the last keyed copy from here
+    std::unique_ptr<KeyedRuns> runs_;
 };
 
 }  // namespace platform

@@ -168,8 +168,9 @@ bool messageLoopIteration(int& exitCode) {
     }
     if (game.active) {
         frameTick();
-        // Nothing due for a while: the processor goes to others until just
-        // before the next due time, then the loop spins on as it did.
+        // Nothing due for a while: the processor goes to others until the
+        // next due time, and the next pass polls the events once and finds
+        // it due.
         platform::sleepUntil(frameTimer.nextDue());
     } else {
         platform::waitMessage();

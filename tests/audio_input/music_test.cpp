@@ -214,7 +214,16 @@ TEST(Sequencer, TwoHundredCharacterPathFitsTheCommandBuffer) {
     // "music\\" + directories + "p.mid", exactly 200 characters.
     std::string path = "music";
     while (path.size() + 1 + 10 + 1 + 5 < 200) path += "\\dddddddddd";
+    // GCC 12 at -O3 warns falsely of an overlapping copy in the inlined
+    // "\\" + std::string (its bug 105329); only here, only that warning.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     path += "\\" + std::string(200 - path.size() - 1 - 5 - 1, 'x') + "\\p.mid";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     ASSERT_EQ(path.size(), 200u);
     std::string onDisk = path;
     std::replace(onDisk.begin(), onDisk.end(), '\\', '/');

@@ -22,7 +22,16 @@ namespace {
 const std::set<std::string> Programs = {"varnak", "rigset"};
 const int IconSizes[] = {32, 64, 128, 256};
 
+// GCC 12 at -O3 warns falsely of an overlapping copy in the inlined
+// "'" + std::string (its bug 105329); only here, only that warning.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Installs the build tree with the prefix /usr into root/ of the test's
 // folder; answers the installed prefix, root/usr. The programs were built

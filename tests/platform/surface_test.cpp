@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
 #include "platform/surface.h"
 
 using platform::Rect;
@@ -108,4 +114,146 @@ TEST(SurfaceSize, AbsurdSizesGiveAnEmptySurface) {
     Surface s(100000, 100000, platform::PixelLayout::Rgb565, platform::SurfaceKind::Video);
     EXPECT_EQ(s.width(), 0);
     EXPECT_EQ(s.height(), 0);
+}
+
+namespace {
+
+// What an unscaled copy of src's rectangle `from` to (x, y) makes of dst,
+// pixel by pixel: the source's pixel, or the destination's where keyed and
+// the source has the key.
+std::vector<uint16_t> copiedByHand(const Surface& dst, const Surface& src, const Rect& from, int x, int y,
+                                   bool keyed) {
+    std::vector<uint16_t> out(dst.pixels(), dst.pixels() + dst.width() * dst.height());
+    for (int row = from.top; row < from.bottom; ++row)
+        for (int col = from.left; col < from.right; ++col) {
+            const uint16_t p = src.pixel(col, row);
+            if (!keyed || p != src.colorKey()) out[(y + row - from.top) * dst.width() + x + col - from.left] = p;
+        }
+    return out;
+}
+
+bool samePixels(const Surface& s, const std::vector<uint16_t>& expected) {
+    return std::equal(expected.begin(), expected.end(), s.pixels());
+}
+
+// A picture of spans of key and of colour whose lengths are drawn from
+// 1..longest: long spans make rows that copy by runs, short ones rows that
+// are scanned.
+void paintSpans(Surface& s, std::mt19937& rng, int longest) {
+    uint16_t* p = s.pixels();
+    bool key = rng() % 2 == 0;
+    for (int i = 0; i < s.width() * s.height();) {
+        const int n = 1 + int(rng() % uint32_t(longest));
+        for (int k = 0; k < n && i < s.width() * s.height(); ++k, ++i)
+            p[i] = key ? s.colorKey() : uint16_t(0x0800 + rng() % 0xF000);
+        key = !key;
+    }
+}
+
+}  // namespace
+
+// The keyed copy keeps an unchanged picture's rows as runs from its second
+// copy on: seeded random pictures (rows of long spans and of short ones),
+// rectangles and places, each copied three times over a random destination,
+// give the pixels the copy by hand gives; and so does every copy after the
+// picture is changed through each way a surface's pixels change.
+TEST(SurfaceBlit, KeyedCopiesOfUnchangedPicturesMatchThePixelByPixelCopy) {
+    constexpr uint16_t Key = 0x07E0;
+    std::mt19937 rng(2023);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int w = 1 + int(rng() % 700), h = 1 + int(rng() % 40);
+        Surface src = make(w, h), dst = make(w + 20, h + 6);
+        src.setColorKey(Key);
+        paintSpans(src, rng, trial % 3 == 0 ? 4 : 90);
+        for (int i = 0; i < dst.width() * dst.height(); ++i) dst.pixels()[i] = uint16_t(rng());
+        auto copyOnce = [&](const char* when) {
+            const int left = int(rng() % uint32_t(w)), top = int(rng() % uint32_t(h));
+            const Rect from{left, top, left + 1 + int(rng() % uint32_t(w - left)),
+                            top + 1 + int(rng() % uint32_t(h - top))};
+            const int x = int(rng() % 21), y = int(rng() % 7);
+            const std::vector<uint16_t> expected = copiedByHand(dst, src, from, x, y, true);
+            ASSERT_EQ(dst.bltFast(x, y, &src, &from, platform::BltFastSrcColorKey), 0);
+            ASSERT_TRUE(samePixels(dst, expected)) << "trial " << trial << ", " << when << ": " << w << " x " << h
+                                                   << " from " << from.left << "," << from.top << " to " << x << ","
+                                                   << y;
+        };
+        for (int k = 0; k < 3; ++k) copyOnce("unchanged");
+        paintSpans(src, rng, 30);  // through pixels()
+        copyOnce("after pixels()");
+        copyOnce("after pixels(), again");
+        platform::LockedRect locked;
+        ASSERT_EQ(src.lock(locked), 0);
+        locked.row(0)[0] = locked.row(0)[0] == Key ? uint16_t(0x1234) : Key;
+        src.unlock();
+        copyOnce("after a lock");
+        {
+            auto dc = src.getDC();
+            dc->setPixel(w - 1, h - 1, 0x00FF00);  // the key
+        }
+        copyOnce("after a device context");
+        Surface other = make(w, h);
+        other.setColorKey(Key);
+        paintSpans(other, rng, 50);
+        src.swapMemory(other);
+        copyOnce("after a swap");
+        const Rect all{0, 0, w, h};
+        other.colorFill(nullptr, Key);
+        ASSERT_EQ(src.bltFast(0, 0, &other, &all, 0), 0);  // all key now
+        copyOnce("after a blit into it");
+        src.setColorKey(0x0001);
+        copyOnce("with another key");
+    }
+}
+
+// Unscaled copies without the key, seeded random rectangles (some of whole
+// rows between surfaces of one width): each row as it is in the source.
+TEST(SurfaceBlit, UnscaledCopiesMatchThePixelByPixelCopy) {
+    std::mt19937 rng(17);
+    for (int trial = 0; trial < 40; ++trial) {
+        // Every fourth: whole rows between surfaces of one width.
+        const bool whole = trial % 4 == 0;
+        const int w = 1 + int(rng() % 300), h = 1 + int(rng() % 30);
+        Surface src = make(w, h), dst = make(whole ? w : w + 9, h + 9);
+        for (int i = 0; i < w * h; ++i) src.pixels()[i] = uint16_t(rng());
+        for (int i = 0; i < dst.width() * dst.height(); ++i) dst.pixels()[i] = uint16_t(rng());
+        const int left = whole ? 0 : int(rng() % uint32_t(w)), top = int(rng() % uint32_t(h));
+        const Rect from{left, top, whole ? w : left + 1 + int(rng() % uint32_t(w - left)),
+                        top + 1 + int(rng() % uint32_t(h - top))};
+        const int x = whole ? 0 : int(rng() % 10), y = int(rng() % 10);
+        const std::vector<uint16_t> expected = copiedByHand(dst, src, from, x, y, false);
+        ASSERT_EQ(dst.bltFast(x, y, &src, &from, 0), 0);
+        ASSERT_TRUE(samePixels(dst, expected)) << "trial " << trial;
+    }
+}
+
+// Text drawn from the table of glyph rows is what the glyphs' own pixels
+// say: every character, seeded random strings and places (some partly off
+// each edge), random colours, over a random surface.
+TEST(SurfaceText, DrawsEveryPixelAsTheGlyphsSay) {
+    std::mt19937 rng(8);
+    for (int trial = 0; trial < 80; ++trial) {
+        const int w = 1 + int(rng() % 120), h = 1 + int(rng() % 40);
+        Surface s = make(w, h);
+        for (int i = 0; i < w * h; ++i) s.pixels()[i] = uint16_t(rng());
+        std::string text(1 + rng() % 12, ' ');
+        for (char& c : text) c = char(rng() % 256);
+        const int x = int(rng() % uint32_t(w + 40)) - 30, y = int(rng() % uint32_t(h + 30)) - 20;
+        const uint32_t fg = rng() & 0xFFFFFF, bg = rng() & 0xFFFFFF;
+        std::vector<uint16_t> expected(s.pixels(), s.pixels() + w * h);
+        for (size_t i = 0; i < text.size(); ++i)
+            for (int row = 0; row < platform::FontCellHeight; ++row)
+                for (int col = 0; col < platform::FontCellWidth; ++col) {
+                    const int px = x + int(i) * platform::FontCellWidth + col, py = y + row;
+                    if (px < 0 || py < 0 || px >= w || py >= h) continue;
+                    expected[py * w + px] =
+                        platform::packColour(platform::fontPixel(text[i], col, row) ? fg : bg, s.layout());
+                }
+        {
+            auto dc = s.getDC();
+            dc->setTextColour(fg);
+            dc->setBackgroundColour(bg);
+            dc->textOut(x, y, text);
+        }
+        ASSERT_TRUE(samePixels(s, expected)) << "trial " << trial << " at " << x << ", " << y;
+    }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/sprite_renderer.h"
@@ -80,6 +82,72 @@ TEST(SpriteRenderer, UnscaledWideRowsCopyEveryTexelButTheKey) {
                         << (keyed ? "keyed" : "unkeyed") << ", centre " << cx << " at " << x << ", " << y;
                 }
         }
+}
+
+// Wide unscaled keyed sprites drawn again and again from one unchanged
+// texture (which then copies its keyed rows by runs), at seeded random
+// places partly off the target's edges and from random source rectangles:
+// every pixel is its texel, or stays as it was under the key.
+TEST(SpriteRenderer, RepeatedWideKeyedDrawsCopyEveryTexelButTheKey) {
+    std::mt19937 rng(31);
+    auto t = std::make_unique<Surface>(300, 10, PixelLayout::Rgb565, SurfaceKind::Texture);
+    t->setColorKey(Key);
+    for (int32_t i = 0; i < 300 * 10;) {
+        const bool key = rng() % 2 == 0;
+        for (int32_t n = 1 + int32_t(rng() % 40); n > 0 && i < 3000; --n, ++i)
+            t->pixels()[i] = key ? Key : uint16_t(0x0800 + rng() % 0xF000);
+    }
+    for (int trial = 0; trial < 40; ++trial) {
+        auto s = std::make_unique<Surface>(400, 30, PixelLayout::Rgb565, SurfaceKind::Video);
+        for (int32_t i = 0; i < 400 * 30; ++i) s->pixels()[i] = uint16_t(rng());
+        std::vector<uint16_t> before(s->pixels(), s->pixels() + 400 * 30);
+        const int32_t w = 64 + int32_t(rng() % 237), h = 1 + int32_t(rng() % 10);
+        const int32_t sx = int32_t(rng() % uint32_t(301 - w)), sy = int32_t(rng() % uint32_t(11 - h));
+        const Rect from{sx, sy, sx + w, sy + h};
+        const int32_t left = int32_t(rng() % 500) - 100, top = int32_t(rng() % 30) - 5;
+        ASSERT_EQ(drawSpriteQuad(*s, *t, placed(float(w), float(h), left + w / 2.0f, top + h / 2.0f), 1.0f, &from,
+                                 {true, true, true}),
+                  0);
+        for (int32_t y = 0; y < 30; ++y)
+            for (int32_t x = 0; x < 400; ++x) {
+                const bool covered = x >= left && x < left + w && y >= top && y < top + h;
+                const uint16_t texel = covered ? t->pixel(sx + x - left, sy + y - top) : Key;
+                ASSERT_EQ(s->pixel(x, y), texel == Key ? before[size_t(y * 400 + x)] : texel)
+                    << "trial " << trial << " at " << x << ", " << y;
+            }
+    }
+}
+
+// Unscaled sprites of every size class at seeded random centres (whole,
+// half and quarter pixels), mirrored or not, filtered or not, drawn many
+// times over (the taps of a sprite's columns and rows are kept between
+// draws): each lands on whole pixels, its first at the centre less half its
+// size rounded half up, texel for texel.
+TEST(SpriteRenderer, UnscaledSpritesLandTexelForTexelWhereverTheyAre) {
+    std::mt19937 rng(47);
+    auto t = std::make_unique<Surface>(40, 20, PixelLayout::Rgb565, SurfaceKind::Texture);
+    for (int32_t i = 0; i < 40 * 20; ++i) t->pixels()[i] = uint16_t(1 + rng() % 0xFFFE);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int32_t w = 1 + int32_t(rng() % 40), h = 1 + int32_t(rng() % 20);
+        const int32_t sx = int32_t(rng() % uint32_t(41 - w)), sy = int32_t(rng() % uint32_t(21 - h));
+        const Rect from{sx, sy, sx + w, sy + h};
+        const float cx = float(rng() % 80) - 8 + float(rng() % 4) / 4, cy = float(rng() % 60) - 6 + float(rng() % 4) / 4;
+        const bool mirrorX = rng() % 4 == 0, mirrorY = rng() % 4 == 0, linear = rng() % 2 == 0;
+        auto s = target(0x0001);
+        ASSERT_EQ(drawSpriteQuad(*s, *t, placed(mirrorX ? -float(w) : float(w), mirrorY ? -float(h) : float(h), cx, cy),
+                                 1.0f, &from, {true, false, linear}),
+                  0);
+        const int32_t left = int32_t(std::floor(cx - w / 2.0 + 0.5)), top = int32_t(std::floor(cy - h / 2.0 + 0.5));
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 64; ++x) {
+                const int32_t kx = x - left, ky = y - top;
+                const bool covered = kx >= 0 && kx < w && ky >= 0 && ky < h;
+                const uint16_t want = covered ? t->pixel(sx + (mirrorX ? w - 1 - kx : kx), sy + (mirrorY ? h - 1 - ky : ky))
+                                              : uint16_t(0x0001);
+                ASSERT_EQ(s->pixel(x, y), want) << "trial " << trial << ": " << w << " x " << h << " at " << cx << ", "
+                                                << cy << (mirrorX ? " mirrored" : "") << " pixel " << x << ", " << y;
+            }
+    }
 }
 
 TEST(SpriteRenderer, SourceRectangleAndClippingToTheTarget) {

@@ -1,5 +1,5 @@
 // The real backend: an SDL window, SDL's keyboard events and joysticks, and
-// SDL's millisecond clock.
+// a millisecond clock on the system's monotonic clock.
 #include <SDL.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "platform/sdl/ScanCodes.h"
 #include "platform/sdl/SdlJoystick.h"
 #include "platform/sdl/SdlWrap.h"
+#include "platform/sdl/MonotonicClock.h"
 #include "platform/sdl/RefreshPacer.h"
 #include "platform/sdl/WindowPresenter.h"
 #include "platform/window.h"
@@ -48,19 +49,24 @@ public:
         return error.empty();
     }
 
-    uint32_t time() override { return SDL_GetTicks(); }
+    // Milliseconds since the backend started, on the clock the sleeps use.
+    uint32_t time() override { return uint32_t((sdl::monotonicNanoseconds() - start_) / 1'000'000); }
 
     void sleepUntil(uint32_t time) override {
-        // Now is somewhere inside the millisecond the clock reads: a sleep
-        // 1 ms short of the difference ends inside the millisecond before
-        // `time` (unless the system wakes us more than 1 ms late).
-        const int32_t ahead = int32_t(time - SDL_GetTicks());
-        if (ahead >= 2) SDL_Delay(Uint32(ahead - 1));
+        // To the very start of that millisecond: the wake then comes inside
+        // it unless the system is 1 ms late, and the caller finds it due on
+        // its first look, with nothing to spin on or to poll meanwhile.
+        const int64_t elapsed = (sdl::monotonicNanoseconds() - start_) / 1'000'000;
+        const int32_t ahead = int32_t(time - uint32_t(elapsed));
+        if (ahead > 0) sdl::sleepUntilNanoseconds(start_ + (elapsed + ahead) * 1'000'000);
     }
 
     void pumpEvents() override {
+        for (int code = 0; code < 256; ++code)
+            if (releaseLater_[code]) keys[code] = releaseLater_[code] = 0;
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
+        std::memset(unseen_, 0, sizeof unseen_);
     }
 
     void waitEvents() override {
@@ -196,6 +202,7 @@ private:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys held while the focus leaves would stay down forever.
                 std::memset(keys, 0, sizeof keys);
+                std::memset(releaseLater_, 0, sizeof releaseLater_);
                 postMessage({MessageType::ActivateApp, 0, 0});
             }
             break;
@@ -217,7 +224,20 @@ private:
             return;
         }
         if (down && k.keysym.scancode == SDL_SCANCODE_F12) screenshotPressed = true;
-        if (const uint8_t code = scanCodeOf(k.keysym.scancode)) keys[code] = down ? 0x80 : 0;
+        const uint8_t code = scanCodeOf(k.keysym.scancode);
+        if (!code) return;
+        // The loop looks at the keys once per due step or frame: a key
+        // pressed and released between two looks (a tap, or a press while
+        // the loop was away) reads as down until the next.
+        if (down) {
+            keys[code] = 0x80;
+            unseen_[code] = 1;
+            releaseLater_[code] = 0;
+        } else if (unseen_[code]) {
+            releaseLater_[code] = 1;
+        } else {
+            keys[code] = 0;
+        }
     }
 
     // SDL draws a full-screen picture for the whole display, but without
@@ -252,12 +272,16 @@ private:
     sdl::WindowPtr window_;
     sdl::WindowPresenter presenter_;
     sdl::RefreshPacer pacer_;
+    const int64_t start_ = sdl::monotonicNanoseconds();  // the clock's 0
     WindowRect chosen_;  // the window's size and place out of full screen
     bool fitted_ = false;
     bool covered_ = false;  // the full-screen window was made to cover the display by us
     std::vector<uint32_t> icon_;
     int32_t iconWidth_ = 0, iconHeight_ = 0;
     uint64_t joystickChanges_ = 0;
+    // Keys pressed since the last pump ended, and those released meanwhile.
+    uint8_t unseen_[256] = {};
+    uint8_t releaseLater_[256] = {};
 };
 
 }  // namespace

@@ -15,6 +15,17 @@ void WindowPresenter::buildTable(const SDL_PixelFormat* format, PixelLayout layo
     }
     tableFormat_ = format->format;
     tableLayout_ = layout;
+    // Channels of 8 bits each: rows of one or two pixels a frame pixel are
+    // widened by arithmetic, where it gives every entry of the table.
+    direct_ = false;
+    if (format->BytesPerPixel != 4 || format->Rloss || format->Gloss || format->Bloss) return;
+    if (format->Rmask != 0xFFu << format->Rshift || format->Gmask != 0xFFu << format->Gshift ||
+        format->Bmask != 0xFFu << format->Bshift)
+        return;
+    channels_ = {format->Rshift, format->Gshift, format->Bshift, format->Amask};
+    for (uint32_t p = 0; p < 65536; ++p)
+        if (widenPixel(uint16_t(p), layout, channels_) != table_[p]) return;
+    direct_ = true;
 }
 
 void WindowPresenter::drawInto(SDL_Surface* dst, const Surface& frame) {
@@ -65,7 +76,9 @@ void WindowPresenter::drawInto(SDL_Surface* dst, const Surface& frame) {
             continue;
         }
         const uint16_t* in = frame.pixels() + size_t(sy) * size_t(fw);
-        if (scale == 1) {
+        if (direct_ && (scale == 1 || scale == 2)) {
+            widenRow(out, in, fw, scale, frame.layout(), channels_);
+        } else if (scale == 1) {
             for (int32_t x = 0; x < outW; ++x) out[x] = lut[in[x]];
         } else if (scale == 2) {
             for (int32_t x = 0; x < fw; ++x) out[2 * x] = out[2 * x + 1] = lut[in[x]];

@@ -1,6 +1,7 @@
 // Shows the 640 x 480 16-bit frame in the window: converted to the window's
-// 32-bit format through a lookup table, scaled by a whole factor where one
-// fits, centred with black borders.
+// 32-bit format (by arithmetic where its channels are 8 bits each, else
+// through a lookup table), scaled by a whole factor where one fits, centred
+// with black borders.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/surface.h"
+#include "platform/widen_rows.h"
 
 namespace platform::sdl {
 
@@ -28,6 +30,8 @@ private:
     std::vector<uint32_t> table_;
     uint32_t tableFormat_ = 0;
     PixelLayout tableLayout_ = PixelLayout::Rgb565;
+    bool direct_ = false;  // widenRow gives what the table gives
+    Channels8 channels_;
     std::vector<int32_t> columnMap_;
     std::vector<uint32_t> rowBuffer_;
 };
