@@ -222,3 +222,16 @@ InputSample sampleInput() {
 void holdInput(const InputSample* sample) { heldSample = sample; }
 
 bool inputEscapeKey() { return heldSample ? heldSample->escape : platform::asyncKeyDown(platform::VirtualKey::Escape); }
+
+bool anyKeyOrButtonDown() {
+    refresh(0);
+    refresh(1);
+    for (int code = 0; code < 256; ++code)
+        if (keyState[code] && code != DikF12) return true;
+    for (int j = 0; j < 2; ++j) {
+        if (!game.joystick[j]) continue;
+        for (uint8_t b : joyState[j].rgbButtons)
+            if (b) return true;
+    }
+    return false;
+}

@@ -166,7 +166,8 @@ void missileDown(const GameObject& o, uint16_t blast, uint16_t fragments) {
 void gameOver() {
     if (game.workSurface && game.primary)
         game.workSurface->bltFast(0, 0, game.primary, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
-    enterScene(Scene::Title, false);
+    // The name entry hands on to the title when no score made the table.
+    enterScene(Scene::NameEntry, false);
 }
 
 }  // namespace

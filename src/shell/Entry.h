@@ -12,6 +12,7 @@
 struct StartupFiles {
     std::string settings = "rigset.cfg";
     std::string log = "log.txt";
+    std::string highScores = "highscores.txt";
 };
 extern StartupFiles startupFiles;
 

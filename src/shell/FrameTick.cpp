@@ -8,6 +8,7 @@
 #include "objects/StageScript.h"
 #include "platform/window.h"
 #include "settings/Settings.h"
+#include "shell/Attract.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
 #include "shell/SceneFlow.h"
@@ -71,6 +72,7 @@ void drawOneFrame() {
     } else if (SceneHandler handler = sceneHandler(game.scene)) {
         handler(1);
     }
+    drawDemoSign(game.backBuffer);
     if (game.flashFrames > 0 && game.drawFrame % 2 == 0) game.backBuffer->colorFill(nullptr, 0xFFFF);
     frameTimer.drawOverlay(game.backBuffer);
     if (game.direct3DMode && game.d3dxContext) game.d3dxContext->endScene();
@@ -115,6 +117,7 @@ void replayTick() {
 }  // namespace
 
 void frameTick() {
+    attractTick();
     game.pauseKeyDown = 0;
     if (platform::asyncKeyDown(platform::VirtualKey::F1)) frameTimer.setDrawRate(60);
     if (platform::asyncKeyDown(platform::VirtualKey::F2)) frameTimer.setDrawRate(30);

@@ -9,10 +9,12 @@
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
+#include "shell/Attract.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
+#include "shell/ScoreBoard.h"
 #include "sprites/SpriteFrame.h"
 
 void resetGame() {
@@ -30,4 +32,6 @@ void resetGame() {
     releaseDisplay();
     resetFrameTimer();
     resetGameState();
+    resetAttract();
+    resetScoreBoard();
 }

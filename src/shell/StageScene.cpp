@@ -13,6 +13,7 @@
 #include "objects/Random.h"
 #include "objects/StageScript.h"
 #include "shell/GameState.h"
+#include "shell/PlayOverlay.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
 
@@ -93,6 +94,7 @@ void stageDraw() {
     drawObjectsOnto(target);
     drawStatus(game.backBuffer);
     drawForeground(1, game.backBuffer);
+    drawPlayOverlay(game.backBuffer);
     if (game.drawFrame == 1) startStage();
 }
 

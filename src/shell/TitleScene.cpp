@@ -5,6 +5,7 @@
 #include "audio_input/MusicPlayer.h"
 #include "display/Transitions.h"
 #include "objects/GameObject.h"
+#include "shell/Attract.h"
 #include "shell/FrameTimer.h"
 #include "shell/GameState.h"
 #include "shell/SceneFlow.h"
@@ -35,6 +36,7 @@ void enterTitle() {
     game.menuCursorX = MenuCursorXIdle;
     game.debugBannerShown = 0;
     game.mosaicIndex = 15;
+    attractTitleEntered();
     buildMosaicFrames(game.titleImage);
     fadeOut(game.workSurface);
     busyWait(500);
@@ -70,6 +72,11 @@ void menuStep() {
     // press through at once.
     if (!up && !down && game.menuRepeatDelay < 10) game.menuRepeatDelay = 0;
     else if (game.menuRepeatDelay > 0) --game.menuRepeatDelay;
+    // Left alone, the title shows the high scores and a demo.
+    if (game.titlePhase == PhaseMenu && attractIdleStep()) {
+        copyPicture(game.workSurface, game.primary);
+        enterScene(Scene::HighScores, false);
+    }
 }
 
 void confirmedStep() {

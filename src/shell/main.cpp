@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     makeFolderFor(where.logFile);
     startupFiles.settings = where.settingsFile;
     startupFiles.log = where.logFile;
+    startupFiles.highScores = where.highScoreFile;
     platform::setScreenshotFolders(where.screenshotFolders);
 
     platform::PlatformOptions po;

@@ -413,9 +413,12 @@ TEST_F(SceneFlow, TheEndingPlaysItsMusicAndEscapeReturnsToTheTitleWhichFadesItOu
     EXPECT_TRUE(cursorAt(entry[0], MenuCursorXIdle, 0)) << "from the menu picture";
     EXPECT_FALSE(showsColour(entry[7], rgb565(ClearColour)));
     for (size_t i = 8; i < entry.size(); ++i) EXPECT_TRUE(showsColour(entry[i], rgb565(ClearColour))) << i;
-    steps(5, {Enter, V});
+    steps(5);
     EXPECT_EQ(game.scene, Scene::Ending);
     step({Escape});
+    EXPECT_EQ(game.scene, Scene::NameEntry);
+    // No score to enter: on to the title at once.
+    step();
     EXPECT_EQ(game.scene, Scene::Title);
     const std::vector<Frame>& title = step();
     EXPECT_FALSE(platform::musicOpen()) << "the title closes all music";
