@@ -104,7 +104,10 @@ bool parseHighScores(std::string_view text, HighScores& scores, std::string& why
         if (!t.empty() && t.back().score < e.score) return fail("the entries are not best first");
         t.push_back(e);
     }
-    if (lineNumber == 0) return fail("empty");
+    if (lineNumber == 0) {
+        why = "empty";
+        return false;
+    }
     return true;
 }
 

@@ -33,7 +33,7 @@ void drawTable(platform::Surface* s, int32_t left, const char* heading, const Hi
 
 void drawHighScoreTables(platform::Surface* target) {
     if (!target) return;
-    if (game.titleImage) scaleBrightness(game.titleImage, target, 6);
+    if (game.titleImage) scaleBrightness(game.titleImage, target, 3);
     else target->colorFill(nullptr, 0);
     drawTextCentred(target, 320, 40, "HIGH SCORES", TextColour::Yellow, 4);
     drawTable(target, 16, "ONE PLAYER", scoreBoard.scores.tables[0]);

@@ -136,7 +136,7 @@ void drawEntrant(const Entrant& e, int32_t centre) {
 
 void drawEntry() {
     platform::Surface* s = game.backBuffer;
-    if (game.titleImage) scaleBrightness(game.titleImage, s, 6);
+    if (game.titleImage) scaleBrightness(game.titleImage, s, 3);
     else s->colorFill(nullptr, 0);
     drawTextCentred(s, 320, 40, "NEW HIGH SCORE", TextColour::Yellow, 4);
     drawTextCentred(s, 320, 104, game.playerCount == 2 ? "TWO-PLAYER TABLE" : "ONE-PLAYER TABLE", TextColour::White,

@@ -428,6 +428,47 @@ TEST_F(SceneFlow, TheEndingPlaysItsMusicAndEscapeReturnsToTheTitleWhichFadesItOu
     EXPECT_EQ(game.titlePhase, 1);
 }
 
+// Once the picture is in, confirm leaves the ending too, as Escape does:
+// Enter, Space, either player's fire and either pad's Start; a confirm
+// held since before the ending (fire from the boss fight) must be let go
+// first. With no score to enter the name entry hands on to the title.
+TEST_F(SceneFlow, TheEndingLeavesOnConfirmAndOnAPadsStartPressedOnceItIsIn) {
+    enum : uint8_t { Space = 0x39, Z = 0x2C };
+    const struct {
+        const char* what;
+        uint8_t key;   // or 0
+        int joystick;  // or -1
+        int button;
+    } cases[] = {
+        {"Enter", Enter, -1, 0},          {"Space", Space, -1, 0},        {"V", V, -1, 0},
+        {"Z", Z, -1, 0},                  {"pad 1 Start", 0, 0, 9},       {"pad 2 Start", 0, 1, 9},
+        {"pad 1 button 1", 0, 0, 1},      {"pad 2 button 1", 0, 1, 1},
+    };
+    auto hold = [&](uint8_t key, int joystick, int button) {
+        platform::JoyState joy;
+        if (joystick >= 0) joy.rgbButtons[button - 1] = 0x80;
+        for (int j = 0; j < 2; ++j)
+            platform::headless::setJoystickState(j, j == joystick ? joy : platform::JoyState{});
+        if (key) step({key});
+        else step();
+        for (int j = 0; j < 2; ++j) platform::headless::setJoystickState(j, platform::JoyState{});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterScene(Scene::Ending, true);
+        // Held from before the ending, through its fade: it stays.
+        for (int i = 0; i < 5; ++i) hold(c.key, c.joystick, c.button);
+        EXPECT_EQ(game.scene, Scene::Ending) << "a press held from the fight does not leave";
+        step();
+        EXPECT_EQ(game.scene, Scene::Ending);
+        hold(c.key, c.joystick, c.button);
+        EXPECT_EQ(game.scene, Scene::NameEntry);
+        step();
+        EXPECT_EQ(game.scene, Scene::Title) << "no score made the table";
+        step();
+    }
+}
+
 TEST_F(SceneFlow, WithoutMusicTheEndingOpensNone) {
     game.settings->musicOn = 0;
     enterScene(Scene::Ending, true);
