@@ -22,9 +22,9 @@
 #include "objects/GameObject.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
-#include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/ScriptedRun.h"
+#include "state/GameState.h"
 
 namespace {
 

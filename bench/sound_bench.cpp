@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

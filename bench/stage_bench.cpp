@@ -23,17 +23,17 @@
 #include "display/ScreenTables.h"
 #include "display/Surfaces.h"
 #include "objects/GameObject.h"
-#include "objects/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
 #include "platform/surface.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/StageScene.h"
 #include "sprites/Blitters.h"
 #include "sprites/DrawSprite.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
+#include "stage/ObjectPasses.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -17,15 +17,16 @@
 #include "objects/GameObject.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
-#include "objects/StageScript.h"
 #include "platform/headless.h"
 #include "platform/scancodes.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
+#include "shell/SceneFlow.h"
 #include "shell/ScriptedRun.h"
 #include "sprites/SequenceFile.h"
+#include "stage/StageScript.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/HeadlessGame.h"
 #include "shell/ScriptedRun.h"
+#include "state/GameState.h"
 
 class GameTest : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 
 #include "platform/message.h"
 #include "platform/window.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 uint8_t keyState[256];
 platform::JoyState joyState[2];

@@ -6,7 +6,7 @@
 #include "platform/message.h"
 #include "platform/music.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

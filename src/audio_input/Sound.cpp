@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/sound.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 platform::SoundBuffer* soundTable[SoundEffectCount] = {};
 

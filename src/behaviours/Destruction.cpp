@@ -8,12 +8,12 @@
 
 #include "audio_input/Sound.h"
 #include "behaviours/DestructionPlayer.h"
-#include "objects/Effects.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
+#include "objects/Particles.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "behaviours/HomingMissile.h"
 #include "behaviours/PlayerShots.h"
 #include "behaviours/PowerUpItem.h"
-#include "objects/Effects.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
+#include "objects/Particles.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -164,10 +164,8 @@ void missileDown(const GameObject& o, uint16_t blast, uint16_t fragments) {
 // The game-over banner has run its course: the title starts afresh from
 // the picture now on the screen.
 void gameOver() {
-    if (game.workSurface && game.primary)
-        game.workSurface->bltFast(0, 0, game.primary, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
     // The name entry hands on to the title when no score made the table.
-    enterScene(Scene::NameEntry, false);
+    requestScene(Scene::NameEntry);
 }
 
 }  // namespace

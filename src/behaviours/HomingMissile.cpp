@@ -1,10 +1,10 @@
 #include "behaviours/HomingMissile.h"
 
 #include "audio_input/Sound.h"
-#include "objects/Effects.h"
 #include "objects/EnemyShots.h"
-#include "shell/GameState.h"
+#include "objects/Particles.h"
 #include "sprites/DrawSprite.h"
+#include "state/GameState.h"
 
 namespace {
 

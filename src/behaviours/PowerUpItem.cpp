@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "objects/Random.h"
-#include "shell/GameState.h"
 #include "sprites/DrawSprite.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/display.h"
 #include "platform/sprite_renderer.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -50,7 +50,6 @@ int createD3DXDisplay(std::string& error) {
     }
     game.d3dxContext = d3dxContext.get();
     game.directDraw = d3dxContext->directDraw();
-    game.d3dDevice = d3dxContext.get();
     // Sprites without depth buffering, blended by their alpha, keyed.
     platform::d3dxPrepareDeviceForSprite(d3dxContext.get(), false);
     platform::d3dxSetRenderState(d3dxContext.get(), platform::D3DRenderState::AlphaBlendEnable, 1);

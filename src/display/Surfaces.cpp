@@ -2,7 +2,7 @@
 
 #include "display/Display.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

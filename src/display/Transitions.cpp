@@ -6,7 +6,7 @@
 #include "display/AlphaBlend.h"
 #include "display/Display.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

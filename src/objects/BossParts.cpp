@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "objects/Random.h"
-#include "shell/GameState.h"
 #include "sprites/SpriteFrame.h"
+#include "state/GameState.h"
 
 namespace {
 

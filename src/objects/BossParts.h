@@ -57,6 +57,6 @@ bool partPresent(const GameObject* part);
 // The six parts in the script's order: core, the two guns, joint, arm, head.
 void makeBoss();
 
-// The dispatcher's hook: a boss part's target selector, 0 for any other
+// What the dispatcher asks of a boss part: its target selector, 0 for any other
 // object.
 int32_t bossSelector(const GameObject& part);

@@ -536,7 +536,7 @@ void ItemCarrier::update() {
     finish();
 }
 
-// --- Hooks ----------------------------------------------------------------
+// --- What the dispatcher asks of these classes ------------------------------
 
 Muzzle sniperMuzzle(const GameObject& object) {
     const auto* sniper = dynamic_cast<const Sniper*>(&object);

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
 
 // Object kinds of the enemy classes.
@@ -136,7 +135,13 @@ public:
     int32_t dropKind = 0;
 };
 
-// The dispatcher's hooks for these classes: the Sniper's muzzle, the
+// A Sniper's muzzle: offset from its position and its firing direction.
+struct Muzzle {
+    float dx = 0, dy = 0;
+    int32_t direction = 0;
+};
+
+// What the dispatcher asks of these classes: the Sniper's muzzle, the
 // Carrier's gun direction and the Dropper the Carrier launches.
 Muzzle sniperMuzzle(const GameObject& sniper);
 int32_t carrierGunDirection(const GameObject& carrier);

@@ -1,8 +1,8 @@
 #include "objects/EnemyShots.h"
 
 #include "objects/Targeting.h"
-#include "shell/GameState.h"
 #include "sprites/DrawSprite.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -112,6 +112,8 @@ extern GameObject* const backEffectList;
 extern GameObject* const frontEffectList;
 extern GameObject* const enemyList;
 extern GameObject* const upperEnemyList;
+// Filled by nothing; kept as the seventh of the ten lists, which the bomb and the
+// smart bomb damage with the others.
 extern GameObject* const spareList;
 extern GameObject* const overlayList;
 extern GameObject* const itemList;

@@ -1,8 +1,8 @@
 #include "objects/Mote.h"
 
 #include "objects/Random.h"
-#include "shell/GameState.h"
 #include "sprites/DrawSprite.h"
+#include "state/GameState.h"
 
 Mote::Mote(float x, float y, uint16_t kind, const SpriteFrame* frames, GameObject* list) {
     this->kind = kind;

@@ -5,8 +5,8 @@
 
 #include "audio_input/Input.h"
 #include "audio_input/Sound.h"
-#include "shell/GameState.h"
 #include "sprites/DrawSprite.h"
+#include "state/GameState.h"
 
 namespace {
 

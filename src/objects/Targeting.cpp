@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 bool targetGone(const GameObject& target) {
     return target.state == StateDying || target.state == StateRemove || target.kind == KindListHead;

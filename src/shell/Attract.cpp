@@ -15,11 +15,11 @@
 #include "platform/files.h"
 #include "platform/message.h"
 #include "shell/FrameTick.h"
-#include "shell/GameState.h"
 #include "shell/Replay.h"
 #include "shell/SceneFlow.h"
 #include "shell/ScoreBoard.h"
 #include "shell/ScreenText.h"
+#include "state/GameState.h"
 
 namespace {
 

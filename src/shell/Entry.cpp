@@ -18,7 +18,7 @@
 #include "shell/ScoreBoard.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -4,15 +4,14 @@
 
 #include "audio_input/Input.h"
 #include "display/Display.h"
-#include "objects/EventDispatch.h"
-#include "objects/StageScript.h"
 #include "platform/window.h"
 #include "settings/Settings.h"
 #include "shell/Attract.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
 #include "shell/SceneFlow.h"
-#include "sprites/SpriteFrame.h"
+#include "stage/EventDispatch.h"
+#include "stage/StageScript.h"
+#include "state/GameState.h"
 
 uint64_t logicStepCount = 0;
 void (*raiseDebugBanner)() = nullptr;
@@ -31,7 +30,7 @@ namespace {
 // F5's game-over banner, the same as the one that ends a lost game.
 void debugGameOver() {
     if (raiseDebugBanner) raiseDebugBanner();
-    else if (eventHooks.banner) eventHooks.banner(70, sequenceTable[127].get(), overlayList);
+    else raiseGameOverBanner();
 }
 
 void stageKeys() {
@@ -48,7 +47,6 @@ void stageKeys() {
     } else {
         down = inputButton(14, 1);
     }
-    game.pauseKeyDown = down;
     if (down) {
         if (game.pauseArmed == 1) {
             game.pauseArmed = 0;
@@ -92,6 +90,7 @@ void logicStep() {
     if (!game.paused) {
         if (game.scene != Scene::Loading)
             if (SceneHandler handler = sceneHandler(game.scene)) handler(0);
+        carryOutSceneRequest();
         ++game.sceneFrame;
         if (game.flashFrames > 0) --game.flashFrames;
     }
@@ -118,7 +117,6 @@ void replayTick() {
 
 void frameTick() {
     attractTick();
-    game.pauseKeyDown = 0;
     if (platform::asyncKeyDown(platform::VirtualKey::F1)) frameTimer.setDrawRate(60);
     if (platform::asyncKeyDown(platform::VirtualKey::F2)) frameTimer.setDrawRate(30);
     if (platform::asyncKeyDown(platform::VirtualKey::F3)) frameTimer.setDrawRate(15);

@@ -9,7 +9,7 @@ void frameTick();
 // scripted runs and traces.
 extern uint64_t logicStepCount;
 // Stands in for the F5 debug key's game-over banner (tests); null, the
-// game's own: the banner of a lost game, through the dispatcher's hooks.
+// game's own: the banner of a lost game (raiseGameOverBanner).
 extern void (*raiseDebugBanner)();
 
 // A replay being recorded or played, as the frame tick sees it. Recording,

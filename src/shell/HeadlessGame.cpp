@@ -9,9 +9,9 @@
 #include "platform/platform.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
-#include "shell/GameState.h"
 #include "shell/Reset.h"
 #include "shell/ScriptedRun.h"
+#include "state/GameState.h"
 
 namespace {
 

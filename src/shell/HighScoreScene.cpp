@@ -6,10 +6,10 @@
 #include "audio_input/Input.h"
 #include "display/Transitions.h"
 #include "shell/Attract.h"
-#include "shell/GameState.h"
 #include "shell/SceneFlow.h"
 #include "shell/ScoreBoard.h"
 #include "shell/ScreenText.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -49,7 +49,6 @@ void highScoreScene(int draw) {
     if (game.sceneFrame >= HighScoreShowSteps || anyKeyOrButtonDown()) {
         const bool pressed = game.sceneFrame < HighScoreShowSteps;
         // The title fades out the tables.
-        copyPicture(game.workSurface, game.primary);
-        if (pressed || !requestDemo()) enterScene(Scene::Title, false);
+        if (pressed || !requestDemo()) requestScene(Scene::Title);
     }
 }

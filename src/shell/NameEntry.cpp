@@ -6,10 +6,10 @@
 #include "audio_input/Input.h"
 #include "display/Transitions.h"
 #include "objects/PlayerProfile.h"
-#include "shell/GameState.h"
 #include "shell/SceneFlow.h"
 #include "shell/ScoreBoard.h"
 #include "shell/ScreenText.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -106,9 +106,7 @@ void finish() {
         if (e.active) insertHighScore(table, {e.score, e.ship, date, e.initials});
     }
     saveScoreBoard();
-    // The title fades out what was shown last.
-    copyPicture(game.workSurface, game.primary);
-    enterScene(Scene::Title, false);
+    requestScene(Scene::Title);
 }
 
 const char* placeName(int32_t rank) {

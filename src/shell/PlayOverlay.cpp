@@ -7,9 +7,9 @@
 #include "audio_input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/PlayerProfile.h"
-#include "shell/GameState.h"
 #include "shell/ScreenText.h"
 #include "shell/ScriptedRun.h"
+#include "state/GameState.h"
 
 namespace {
 

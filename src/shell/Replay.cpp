@@ -13,8 +13,8 @@
 #include "platform/files.h"
 #include "platform/window.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
 #include "shell/ScoreBoard.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -3,9 +3,7 @@
 #include "audio_input/Input.h"
 #include "audio_input/Sound.h"
 #include "display/Display.h"
-#include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
-#include "objects/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
@@ -13,9 +11,11 @@
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
 #include "shell/ScoreBoard.h"
 #include "sprites/SpriteFrame.h"
+#include "stage/EventDispatch.h"
+#include "stage/ObjectPasses.h"
+#include "state/GameState.h"
 
 void resetGame() {
     // Owners first, while the game's pointers still name what they own.
@@ -24,7 +24,7 @@ void resetGame() {
     pickupHandler = applyPickup;
     deletePlayerProfiles();
     varnak::resetRand();
-    eventHooks = gameEventHooks();
+    useEventMakers(nullptr);
     resetInput();
     closeSound();
     resetSpriteTables();

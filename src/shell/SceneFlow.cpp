@@ -7,13 +7,13 @@
 #include "display/Transitions.h"
 #include "objects/PlayerProfile.h"
 #include "platform/window.h"
-#include "shell/GameState.h"
 #include "shell/HighScoreScene.h"
 #include "shell/NameEntry.h"
 #include "shell/PlayOverlay.h"
 #include "shell/StageScene.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
+#include "state/GameState.h"
 
 bool menuConfirmDown() { return inputButton(13, 1) || inputButton(12, 1) || inputButton(4, 1); }
 
@@ -21,6 +21,20 @@ void playMenuTone() { playSound(soundTable[0]); }
 
 void copyPicture(platform::Surface* destination, platform::Surface* source) {
     destination->bltFast(0, 0, source, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
+}
+
+void enterScene(Scene::Id scene, bool fromDrawing) {
+    game.scene = scene;
+    game.sceneFrame = fromDrawing ? 0 : -1;
+    game.drawFrame = 0;
+}
+
+void carryOutSceneRequest() {
+    if (game.requestedScene < 0) return;
+    const auto scene = Scene::Id(game.requestedScene);
+    game.requestedScene = -1;
+    if (game.workSurface && game.primary) copyPicture(game.workSurface, game.primary);
+    enterScene(scene, false);
 }
 
 SceneHandler sceneHandler(int32_t scene) {
@@ -167,8 +181,7 @@ void endingScene(int draw) {
     if (inputEscapeKey() || (confirm && endingConfirmArmed)) {
         // The title fades out the picture on the screen; a score that made
         // the table is entered first.
-        copyPicture(game.workSurface, game.primary);
-        enterScene(Scene::NameEntry, false);
+        requestScene(Scene::NameEntry);
         return;
     }
     if (!confirm) endingConfirmArmed = true;

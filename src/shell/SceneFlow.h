@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/surface.h"
+#include "state/GameState.h"
 
 using SceneHandler = void (*)(int draw);
 
@@ -26,6 +27,19 @@ bool loadingStep();
 bool menuConfirmDown();
 // The menu and selection tone.
 void playMenuTone();
+// Switches to scene; code below the shell asks with requestScene. A scene
+// runs its entry actions on its first logic step, when it sees sceneFrame 0;
+// the frame tick counts sceneFrame up after each logic step. So a switch made inside a logic step sets sceneFrame to
+// -1, one made while drawing sets it to 0; both start drawFrame at 0.
+// Loading has no logic step: it is entered as from a drawing (sceneFrame 0)
+// so that its loading step runs at the drawing of the same tick.
+void enterScene(Scene::Id scene, bool fromDrawing);
+
+// Carries out the scene change a logic step requested (requestScene): the
+// picture on the screen goes into the work surface, then the scene is
+// entered as from a logic step. Nothing when none was requested.
+void carryOutSceneRequest();
+
 // Copies a whole 640 x 480 picture to (0, 0), without colour key.
 void copyPicture(platform::Surface* destination, platform::Surface* source);
 

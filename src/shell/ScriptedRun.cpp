@@ -21,7 +21,7 @@
 #include "platform/screenshot.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

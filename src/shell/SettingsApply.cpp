@@ -2,7 +2,7 @@
 // do, and the facts it measures. Built into the game only.
 #include "display/Display.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 void Settings::apply() {
     mmxAvailable = mmxProbe();

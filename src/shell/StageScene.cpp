@@ -4,27 +4,25 @@
 #include <string>
 
 #include "display/Transitions.h"
-#include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
 #include "objects/Mote.h"
-#include "objects/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
-#include "objects/StageScript.h"
-#include "shell/GameState.h"
 #include "shell/PlayOverlay.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
+#include "stage/EventDispatch.h"
+#include "stage/ObjectPasses.h"
+#include "stage/StageScript.h"
+#include "state/GameState.h"
 
 namespace {
 
 // Pictures the stage's sequence file loads.
 enum : int32_t { PictureLayers = 0, PictureNear = 1, PictureFront = 2, PicturePanel = 3 };
 // Sequences the stage itself draws from.
-enum : int32_t { SequenceMote = 60, SequenceBanner = 127 };
-// The banner kind of the stage's title.
-constexpr uint16_t BannerStageStart = 71;
+enum : int32_t { SequenceMote = 60 };
 
 constexpr int32_t ScreenWidth = 640;
 constexpr int32_t PanelTop = 400;
@@ -82,7 +80,7 @@ void startStage() {
         // present.
         copyPicture(game.backBuffer, game.fadeSurfaceB);
     }
-    if (eventHooks.banner) eventHooks.banner(BannerStageStart, sequenceTable[SequenceBanner].get(), overlayList);
+    raiseStageStartBanner();
     if (playerProfile[0]) launchPlayerShip(playerProfile[0].get(), playerList);
     if (game.playerCount == 2 && playerProfile[1]) launchPlayerShip(playerProfile[1].get(), playerList);
 }

@@ -7,9 +7,9 @@
 #include "objects/GameObject.h"
 #include "shell/Attract.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -73,10 +73,7 @@ void menuStep() {
     if (!up && !down && game.menuRepeatDelay < 10) game.menuRepeatDelay = 0;
     else if (game.menuRepeatDelay > 0) --game.menuRepeatDelay;
     // Left alone, the title shows the high scores and a demo.
-    if (game.titlePhase == PhaseMenu && attractIdleStep()) {
-        copyPicture(game.workSurface, game.primary);
-        enterScene(Scene::HighScores, false);
-    }
+    if (game.titlePhase == PhaseMenu && attractIdleStep()) requestScene(Scene::HighScores);
 }
 
 void confirmedStep() {

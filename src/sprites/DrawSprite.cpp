@@ -4,9 +4,9 @@
 
 #include "platform/sprite_renderer.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
 #include "sprites/Blitters.h"
 #include "sprites/PixelOps.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "display/Surfaces.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
 #include "sprites/SpriteFile.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteInfo.h"
 #include "sprites/TokenReader.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "settings/Settings.h"
-#include "shell/GameState.h"
 #include "sprites/Blitters.h"
 #include "sprites/PixelOps.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/TokenReader.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/Reset.h"
+#include "state/GameState.h"
 
 namespace fixtures {
 

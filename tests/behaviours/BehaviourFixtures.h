@@ -1,7 +1,7 @@
 // The behaviour tests' world: the headless platform with input, the
 // direction and screen tables, recording sound buffers, small sequences
 // with distinct colours in every entry the behaviours draw from, the
-// game's own event hooks, and player ships to fire from.
+// game's own event makers, and player ships to fire from.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 
 #include "audio_input/Sound.h"
 #include "display/ScreenTables.h"
-#include "objects/EventDispatch.h"
 #include "objects/FakeSound.h"
 #include "objects/ObjectFixtures.h"
 #include "objects/PlayerProfile.h"
@@ -18,9 +17,10 @@
 #include "platform/scancodes.h"
 #include "platform/sound.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "sprites/DrawSprite.h"
+#include "stage/EventDispatch.h"
+#include "state/GameState.h"
 
 namespace behaviours_test {
 
@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(headless_->ok()) << headless_->error();
         buildDirectionTables();
         buildScreenTables();
-        eventHooks = gameEventHooks();
+        useEventMakers(nullptr);
         settings_.flags = RenderSoftware | FxPlain;
         useCountingSound(settings_, device_, buffers_);
         for (const auto& [n, count] :

@@ -9,10 +9,11 @@
 #include "behaviours/Effect.h"
 #include "behaviours/PowerUpItem.h"
 #include "display/Surfaces.h"
-#include "objects/Effects.h"
 #include "objects/Enemies.h"
-#include "objects/ObjectPasses.h"
+#include "objects/Particles.h"
 #include "shell/FrameTick.h"
+#include "shell/SceneFlow.h"
+#include "stage/ObjectPasses.h"
 
 namespace behaviours_test {
 namespace {
@@ -167,6 +168,7 @@ TEST_F(PlayerSideDestruction, GameOverBannerEndsTheGameThroughTheNameEntry) {
     for (int i = 0; i < 95; ++i) updateList(overlayList);
     EXPECT_EQ(game.scene, Scene::Stage);
     updateList(overlayList);
+    carryOutSceneRequest();
     EXPECT_EQ(game.scene, Scene::NameEntry) << "which goes on to the title";
     EXPECT_EQ(game.sceneFrame, -1) << "the name entry starts afresh on the next step";
     EXPECT_EQ(game.drawFrame, 0);
@@ -190,6 +192,7 @@ TEST_F(PlayerSideDestruction, GameOverKeepsThePictureOnTheScreenForTheTitle) {
     b->mode = BannerHold;
     b->age = 95;
     updateList(overlayList);
+    carryOutSceneRequest();
     game.primary = game.workSurface = nullptr;
     EXPECT_EQ(game.scene, Scene::NameEntry);
     platform::LockedRect locked;

@@ -9,9 +9,9 @@
 
 #include "BehaviourFixtures.h"
 #include "behaviours/PlayerShots.h"
-#include "objects/Effects.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
+#include "objects/Particles.h"
 
 namespace behaviours_test {
 namespace {

@@ -4,6 +4,7 @@
 #include "behaviours/Banner.h"
 #include "behaviours/Effect.h"
 #include "behaviours/SubWeaponFire.h"
+#include "stage/EventDispatch.h"
 
 namespace behaviours_test {
 namespace {
@@ -178,7 +179,10 @@ protected:
     void SetUp() override {
         BehaviourTest::SetUp();
         destroyed.clear();
-        eventHooks.destroy = [](GameObject& o, uint16_t kind) { destroyed.push_back({&o, kind}); };
+        struct Makers : EventMakers {
+            void destroy(GameObject& o, uint16_t kind) override { destroyed.push_back({&o, kind}); }
+        };
+        useTestMakers<Makers>();
     }
     static void step(uint8_t key1 = 0, uint8_t key2 = 0) {
         HeadlessGame::releaseKeys();
@@ -400,14 +404,21 @@ TEST_F(Banners, CountDownShowsTheWordAndItsDigit) {
     EXPECT_EQ(fade.at(520, 30), Background);
 }
 
-// The dispatcher and the stage make banners through the game's hooks.
-TEST_F(Banners, TheGamesHooksMakeEffectsAndBanners) {
-    const EventHooks hooks = gameEventHooks();
-    EXPECT_EQ(hooks.banner, &makeBanner);
-    EXPECT_EQ(hooks.effect, &makeEffect);
-    EXPECT_NE(hooks.mainWeapon, nullptr);
-    EXPECT_NE(hooks.chargedBurst, nullptr);
-    EXPECT_EQ(hooks.subWeapon, &fireSubWeapon);
+// The game's own makers create the classes themselves, and the stage's two
+// banners come from them into the overlay list.
+TEST_F(Banners, TheGamesMakersMakeEffectsAndBanners) {
+    useEventMakers(nullptr);
+    auto* e = dynamic_cast<Effect*>(eventMakers().effect(10, 20, 47, entry(17), frontEffectList));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->kind, 47);
+    EXPECT_EQ(e->next, frontEffectList) << "at the tail of its list";
+    raiseStageStartBanner();
+    raiseGameOverBanner();
+    std::vector<std::pair<uint16_t, const SpriteFrame*>> made;
+    for (GameObject* o = overlayList->next; o != overlayList; o = o->next)
+        if (dynamic_cast<Banner*>(o)) made.push_back({o->kind, o->frames});
+    EXPECT_EQ(made, (std::vector<std::pair<uint16_t, const SpriteFrame*>>{
+                        {uint16_t(KindBannerStageStart), entry(127)}, {uint16_t(KindBannerGameOver), entry(127)}}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "BehaviourFixtures.h"
 #include "behaviours/HomingMissile.h"
-#include "objects/Effects.h"
+#include "objects/Particles.h"
 
 namespace behaviours_test {
 namespace {
@@ -220,9 +220,12 @@ class Bomb : public Missiles {};
 // its 21st update, 210 pixels on, it dies; the burst hurts every enemy list
 // and fades out the bomb the step after.
 TEST_F(Bomb, FliesBurstsAndDamagesEveryList) {
-    eventHooks.destroy = [](GameObject& o, uint16_t kind) {
-        if (kind == KindBomb) burstBomb(o);
+    struct Makers : EventMakers {
+        void destroy(GameObject& o, uint16_t kind) override {
+            if (kind == KindBomb) burstBomb(o);
+        }
     };
+    useTestMakers<Makers>();
     PlayerShip* s = ship(0, 0, 0, 2, 100, 200);
     const uint32_t before = varnak::randCallCount();
     dispatchEvent(*s, EventBomb);

@@ -7,7 +7,7 @@
 
 #include "behaviours/BehaviourFixtures.h"
 #include "behaviours/PowerUpItem.h"
-#include "objects/ObjectPasses.h"
+#include "stage/ObjectPasses.h"
 
 namespace behaviours_test {
 namespace {

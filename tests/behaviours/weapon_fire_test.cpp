@@ -243,7 +243,10 @@ TEST_F(WeaponFire, OnlyAShipWithOneOfTheThreeWeaponsFires) {
 TEST_F(WeaponFire, MainVolleyOfEvent4ComesBeforeTheSubWeapon) {
     static std::vector<int> seen;
     seen.clear();
-    eventHooks.subWeapon = [](GameObject&) { seen.push_back(count(playerShotList)); };
+    struct Makers : EventMakers {
+        void subWeapon(GameObject&) override { seen.push_back(count(playerShotList)); }
+    };
+    useTestMakers<Makers>();
     PlayerShip* s = ship(1, 1, 0);
     fire(*s, EventBothWeapons);
     EXPECT_EQ(seen, std::vector<int>{3});

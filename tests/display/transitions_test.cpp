@@ -5,7 +5,7 @@
 #include "GameFixture.h"
 #include "display/Surfaces.h"
 #include "display/Transitions.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A stage without a screen for the enemy and script tests: the direction
-// tables built, the game's own hooks with the destruction handler, the
-// explosions and the item carriers counted, the lists empty before and
+// tables built, the game's own makers with the destruction handler and
+// the explosions counted, the item carriers counted, the lists empty before and
 // after.
 #pragma once
 
@@ -8,18 +8,33 @@
 
 #include <vector>
 
-#include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
-#include "objects/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "stage/EventDispatch.h"
+#include "stage/ObjectPasses.h"
+#include "state/GameState.h"
 
 struct Made {
     float x, y, vx, vy;
     uint16_t kind;
     GameObject* list;
+};
+
+inline std::vector<GameObject*>& destroyedObjects();
+inline std::vector<Made>& madeExplosions();
+
+// The game's own makers, but the destruction handler and the explosions
+// are only counted.
+class EnemyTestMakers : public EventMakers {
+public:
+    void destroy(GameObject& o, uint16_t) override { destroyedObjects().push_back(&o); }
+    GameObject* explosion(float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame*,
+                          GameObject* list) override {
+        madeExplosions().push_back({x, y, vx, vy, kind, list});
+        return nullptr;
+    }
 };
 
 class EnemyTest : public ::testing::Test {
@@ -34,24 +49,13 @@ protected:
         deletePlayerProfiles();
         varnak::resetRand();
         buildDirectionTables();
-        eventHooks = gameEventHooks();
-        eventHooks.destroy = [](GameObject& o, uint16_t) { destroyed().push_back(&o); };
-        eventHooks.explosion = [](float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame*,
-                                  GameObject* list) -> GameObject* {
-            explosions().push_back({x, y, vx, vy, kind, list});
-            return nullptr;
-        };
+        static EnemyTestMakers makers;
+        useEventMakers(&makers);
         destroyed().clear();
         explosions().clear();
     }
-    static std::vector<GameObject*>& destroyed() {
-        static std::vector<GameObject*> v;
-        return v;
-    }
-    static std::vector<Made>& explosions() {
-        static std::vector<Made> v;
-        return v;
-    }
+    static std::vector<GameObject*>& destroyed() { return destroyedObjects(); }
+    static std::vector<Made>& explosions() { return madeExplosions(); }
     template <class T>
     static std::vector<T*> all(GameObject* head = enemyList) {
         std::vector<T*> out;
@@ -77,3 +81,13 @@ public:
     }
     void update() override {}
 };
+
+inline std::vector<GameObject*>& destroyedObjects() {
+    static std::vector<GameObject*> v;
+    return v;
+}
+
+inline std::vector<Made>& madeExplosions() {
+    static std::vector<Made> v;
+    return v;
+}

@@ -9,7 +9,7 @@
 #include "audio_input/Sound.h"
 #include "platform/sound.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 // Counts the plays of one effect and keeps its last pan.
 class FakeBuffer : public platform::SoundBuffer {

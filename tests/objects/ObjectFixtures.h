@@ -1,7 +1,7 @@
 // Objects for the object-model tests: a probe that logs its updates and
 // draws and runs a step of the test's choosing, frames with collision boxes,
-// and a fixture that leaves every list, hook and the generator as it found
-// them.
+// and a fixture that leaves every list, the event makers and the generator
+// as it found them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,11 +12,63 @@
 #include <string>
 #include <vector>
 
-#include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
-#include "objects/ObjectPasses.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
+#include "stage/EventDispatch.h"
+#include "stage/ObjectPasses.h"
+
+// Makers that make nothing and routines that do nothing, so the events
+// only draw their random numbers and play their sounds; the value members
+// answer 0.
+class NoEventMakers : public EventMakers {
+public:
+    void mainWeapon(GameObject&) override {}
+    void subWeapon(GameObject&) override {}
+    void chargedBurst(GameObject&) override {}
+    void destroy(GameObject&, uint16_t) override {}
+    GameObject* flare(GameObject&, const SpriteFrame*, GameObject*) override { return nullptr; }
+    GameObject* explosion(float, float, float, float, uint16_t, const SpriteFrame*, GameObject*) override {
+        return nullptr;
+    }
+    GameObject* smoke(float, float, float, float, uint16_t, const SpriteFrame*, GameObject*) override {
+        return nullptr;
+    }
+    GameObject* spark(float, float, float, float, float, int32_t, const SpriteFrame*, GameObject*) override {
+        return nullptr;
+    }
+    GameObject* exhaust(GameObject&, uint16_t, const SpriteFrame*, GameObject*) override { return nullptr; }
+    GameObject* afterimage(GameObject&, uint16_t, const SpriteFrame*, GameObject*) override { return nullptr; }
+    GameObject* aimedBullet(float, float, uint16_t, GameObject*, int32_t, const SpriteFrame*, GameObject*,
+                            int32_t) override {
+        return nullptr;
+    }
+    GameObject* directionBullet(float, float, uint16_t, int32_t, const SpriteFrame*, GameObject*, int32_t) override {
+        return nullptr;
+    }
+    GameObject* enemyMissile(float, float, uint16_t, int32_t, const SpriteFrame*, GameObject*, int32_t, GameObject*,
+                             int32_t, int32_t, int32_t) override {
+        return nullptr;
+    }
+    GameObject* dropper(float, float, float, const SpriteFrame*, GameObject*) override { return nullptr; }
+    GameObject* effect(float, float, uint16_t, const SpriteFrame*, GameObject*) override { return nullptr; }
+    GameObject* banner(uint16_t, const SpriteFrame*, GameObject*) override { return nullptr; }
+    GameObject* homingMissile(GameObject&, float, float, uint16_t, const SpriteFrame*, GameObject*, int32_t,
+                              GameObject*, int32_t, int32_t, int32_t) override {
+        return nullptr;
+    }
+    Muzzle muzzle(const GameObject&) override { return Muzzle{}; }
+    int32_t gunDirection(const GameObject&) override { return 0; }
+    int32_t selector(const GameObject&) override { return 0; }
+};
+
+// Puts makers in place for the test, as a static so they outlive it.
+template <class Makers>
+Makers& useTestMakers() {
+    static Makers makers;
+    useEventMakers(&makers);
+    return makers;
+}
 
 struct ProbeLog {
     std::vector<std::string> events;  // "update NAME" / "draw NAME" / "delete NAME"
@@ -81,7 +133,7 @@ protected:
     static void reset() {
         clearObjectLists();
         varnak::resetRand();
-        eventHooks = EventHooks{};
+        useTestMakers<NoEventMakers>();
         pickupHandler = applyPickup;
     }
     static int count(GameObject* head) {

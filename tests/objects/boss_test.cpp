@@ -11,7 +11,7 @@
 #include "EnemyFixtures.h"
 #include "TempDir.h"
 #include "objects/BossParts.h"
-#include "objects/StageScript.h"
+#include "stage/StageScript.h"
 
 namespace {
 
@@ -19,11 +19,16 @@ class Boss : public EnemyTest {
 protected:
     void SetUp() override {
         EnemyTest::SetUp();
-        eventHooks.smoke = [](float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame*,
-                              GameObject* list) -> GameObject* {
-            smokes().push_back({x, y, vx, vy, kind, list});
-            return nullptr;
+        // The smoke is counted too.
+        struct Makers : EnemyTestMakers {
+            GameObject* smoke(float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame*,
+                              GameObject* list) override {
+                smokes().push_back({x, y, vx, vy, kind, list});
+                return nullptr;
+            }
         };
+        static Makers makers;
+        useEventMakers(&makers);
         smokes().clear();
         makeBoss();
         const auto enemies = all<BossPart>(enemyList), upper = all<BossPart>(upperEnemyList);

@@ -3,8 +3,8 @@
 // recoloured frames some kinds draw.
 #include "ObjectFixtures.h"
 #include "display/ScreenTables.h"
-#include "objects/Effects.h"
 #include "objects/EnemyShots.h"
+#include "objects/Particles.h"
 #include "sprites/SpriteTablesFixture.h"
 
 namespace {

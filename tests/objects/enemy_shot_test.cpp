@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "ObjectFixtures.h"
-#include "objects/Effects.h"
 #include "objects/EnemyShots.h"
-#include "shell/GameState.h"
+#include "objects/Particles.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         ObjectTest::SetUp();
         buildDirectionTables();
-        eventHooks = gameEventHooks();
+        useEventMakers(nullptr);
     }
     // A ship stand-in of kind 1 at (x, y) in playerList.
     GameObject* ship(float x, float y) {

@@ -6,7 +6,7 @@
 #include "objects/PlayerProfile.h"
 #include "platform/sound.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -51,82 +51,84 @@ void record(std::string what, GameObject* source, float x, float y, float vx, fl
 
 void routine(const char* what, GameObject& s) { record(what, &s, 0, 0, 0, 0, 0, nullptr, nullptr); }
 
-void installRecorders() {
-    eventHooks.mainWeapon = [](GameObject& s) { routine("mainWeapon", s); };
-    eventHooks.subWeapon = [](GameObject& s) { routine("subWeapon", s); };
-    eventHooks.chargedBurst = [](GameObject& s) { routine("chargedBurst", s); };
-    eventHooks.destroy = [](GameObject& s, uint16_t kind) {
+// Makers that record every call; only the effects are made.
+class Recorders : public EventMakers {
+public:
+    void mainWeapon(GameObject& s) override { routine("mainWeapon", s); }
+    void subWeapon(GameObject& s) override { routine("subWeapon", s); }
+    void chargedBurst(GameObject& s) override { routine("chargedBurst", s); }
+    void destroy(GameObject& s, uint16_t kind) override {
         record("destroy", &s, 0, 0, 0, 0, kind, nullptr, nullptr);
-    };
-    eventHooks.flare = [](GameObject& owner, const SpriteFrame* f, GameObject* list) -> GameObject* {
+    }
+    GameObject* flare(GameObject& owner, const SpriteFrame* f, GameObject* list) override {
         record("flare", &owner, 0, 0, 0, 0, 0, f, list);
         return nullptr;
-    };
-    eventHooks.explosion = [](float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
-                              GameObject* list) -> GameObject* {
+    }
+    GameObject* explosion(float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
+                              GameObject* list) override {
         record("explosion", nullptr, x, y, vx, vy, kind, f, list);
         return nullptr;
-    };
-    eventHooks.smoke = [](float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
-                          GameObject* list) -> GameObject* {
+    }
+    GameObject* smoke(float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
+                          GameObject* list) override {
         record("smoke", nullptr, x, y, vx, vy, kind, f, list);
         return nullptr;
-    };
-    eventHooks.spark = [](float x, float y, float vx, float vy, float gravity, int32_t frame, const SpriteFrame* f,
-                          GameObject* list) -> GameObject* {
+    }
+    GameObject* spark(float x, float y, float vx, float vy, float gravity, int32_t frame, const SpriteFrame* f,
+                          GameObject* list) override {
         record("spark", nullptr, x, y, vx, vy, 0, f, list, nullptr, {frame}, gravity);
         return nullptr;
-    };
-    eventHooks.exhaust = [](GameObject& s, uint16_t kind, const SpriteFrame* f, GameObject* list) -> GameObject* {
+    }
+    GameObject* exhaust(GameObject& s, uint16_t kind, const SpriteFrame* f, GameObject* list) override {
         record("exhaust", &s, 0, 0, 0, 0, kind, f, list);
         return nullptr;
-    };
-    eventHooks.afterimage = [](GameObject& s, uint16_t kind, const SpriteFrame* f, GameObject* list) -> GameObject* {
+    }
+    GameObject* afterimage(GameObject& s, uint16_t kind, const SpriteFrame* f, GameObject* list) override {
         record("afterimage", &s, 0, 0, 0, 0, kind, f, list);
         return nullptr;
-    };
-    eventHooks.aimedBullet = [](float x, float y, uint16_t kind, GameObject* targets, int32_t selector,
-                                const SpriteFrame* f, GameObject* list, int32_t speed) -> GameObject* {
+    }
+    GameObject* aimedBullet(float x, float y, uint16_t kind, GameObject* targets, int32_t selector,
+                                const SpriteFrame* f, GameObject* list, int32_t speed) override {
         record("aimedBullet", nullptr, x, y, 0, 0, kind, f, list, targets, {selector, speed});
         return nullptr;
-    };
-    eventHooks.directionBullet = [](float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
-                                    GameObject* list, int32_t speed) -> GameObject* {
+    }
+    GameObject* directionBullet(float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
+                                    GameObject* list, int32_t speed) override {
         record("directionBullet", nullptr, x, y, 0, 0, kind, f, list, nullptr, {direction, speed});
         return nullptr;
-    };
-    eventHooks.enemyMissile = [](float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
+    }
+    GameObject* enemyMissile(float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
                                  GameObject* targets, int32_t selector, GameObject* list, int32_t aim, int32_t turn,
-                                 int32_t speed) -> GameObject* {
+                                 int32_t speed) override {
         record("enemyMissile", nullptr, x, y, 0, 0, kind, f, list, targets, {direction, selector, aim, turn, speed});
         return nullptr;
-    };
-    eventHooks.dropper = [](float x, float y, float vx, const SpriteFrame* f, GameObject* list) -> GameObject* {
+    }
+    GameObject* dropper(float x, float y, float vx, const SpriteFrame* f, GameObject* list) override {
         record("dropper", nullptr, x, y, vx, 0, 0, f, list);
         return nullptr;
-    };
+    }
     // Effects are made for real, so event 32 has an object to give an owner.
-    eventHooks.effect = [](float x, float y, uint16_t kind, const SpriteFrame* f, GameObject* list) -> GameObject* {
+    GameObject* effect(float x, float y, uint16_t kind, const SpriteFrame* f, GameObject* list) override {
         record("effect", nullptr, x, y, 0, 0, kind, f, list);
         auto* e = new GameObject;
         e->kind = kind;
         e->linkBefore(list);
         return e;
-    };
-    eventHooks.banner = [](uint16_t kind, const SpriteFrame* f, GameObject* list) -> GameObject* {
+    }
+    GameObject* banner(uint16_t kind, const SpriteFrame* f, GameObject* list) override {
         record("banner", nullptr, 0, 0, 0, 0, kind, f, list);
         return nullptr;
-    };
-    eventHooks.homingMissile = [](GameObject& s, float vx, float vy, uint16_t kind, const SpriteFrame* f,
+    }
+    GameObject* homingMissile(GameObject& s, float vx, float vy, uint16_t kind, const SpriteFrame* f,
                                   GameObject* targets, int32_t choice, GameObject* list, int32_t aim, int32_t turn,
-                                  int32_t speed) -> GameObject* {
+                                  int32_t speed) override {
         record("homingMissile", &s, 0, 0, vx, vy, kind, f, list, targets, {choice, aim, turn, speed});
         return nullptr;
-    };
-    eventHooks.muzzle = [](const GameObject&) { return Muzzle{-24, 7, 34}; };
-    eventHooks.gunDirection = [](const GameObject&) { return int32_t(29); };
-    eventHooks.selector = [](const GameObject&) { return int32_t(-1); };
-}
+    }
+    Muzzle muzzle(const GameObject&) override { return Muzzle{-24, 7, 34}; }
+    int32_t gunDirection(const GameObject&) override { return int32_t(29); }
+    int32_t selector(const GameObject&) override { return int32_t(-1); }
+};
 
 class EventDispatch : public ObjectTest {
 protected:
@@ -134,7 +136,7 @@ protected:
         ObjectTest::SetUp();
         resetGameState();
         calls.clear();
-        installRecorders();
+        useTestMakers<Recorders>();
         for (int32_t n : {3, 6, 8, 9, 10, 11, 12, 13, 14, 15, 17, 127})
             storeSequence(n, std::make_unique<SpriteFrame[]>(1));
         useCountingSound(settings_, device_, buffers_);
@@ -260,7 +262,7 @@ TEST_F(EventDispatch, EveryCodeOfTheTable) {
 }
 
 TEST_F(EventDispatch, WithoutAnyClassEventsStillDrawAndPlay) {
-    eventHooks = EventHooks{};
+    useTestMakers<NoEventMakers>();
     EXPECT_EQ(dispatch(7), 12u);
     EXPECT_EQ(dispatch(31), 28u);
     EXPECT_EQ(dispatch(32), 1u);

@@ -113,7 +113,10 @@ TEST_F(ObjectTest, RemovedAfterExactlyOneDyingFrameThatIsDrawnAndDispatched) {
     static int destroyed;
     static uint16_t destroyedKind;
     destroyed = 0;
-    eventHooks.destroy = [](GameObject&, uint16_t kind) { ++destroyed, destroyedKind = kind; };
+    struct Makers : NoEventMakers {
+        void destroy(GameObject&, uint16_t kind) override { ++destroyed, destroyedKind = kind; }
+    };
+    useTestMakers<Makers>();
     Probe* p = new Probe(enemyList, "P", &log_, 300);
     p->life = 3;
     damageList(enemyList, 3);

@@ -14,10 +14,10 @@
 #include "platform/sound.h"
 #include "platform/virtual_joystick.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/Reset.h"
 #include "sprites/DrawSprite.h"
+#include "state/GameState.h"
 
 namespace {
 

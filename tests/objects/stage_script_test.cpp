@@ -9,7 +9,8 @@
 #include "EnemyFixtures.h"
 #include "TempDir.h"
 #include "objects/Enemies.h"
-#include "objects/StageScript.h"
+#include "shell/SceneFlow.h"
+#include "stage/StageScript.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ protected:
         stageClockStep();
         stageScriptStep();
         objectStep();
+        carryOutSceneRequest();
         ++game.sceneFrame;
     }
     void steps(int n) {

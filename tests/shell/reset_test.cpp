@@ -11,10 +11,11 @@
 #include "platform/sound.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/Reset.h"
+#include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
+#include "state/GameState.h"
 
 TEST(ResetGame, PutsEverySubsystemBackToItsProcessStart) {
     HeadlessSetup setup;

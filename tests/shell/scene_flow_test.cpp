@@ -26,10 +26,10 @@
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/SceneFlow.h"
 #include "shell/ScriptedRun.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -23,7 +23,6 @@
 #include "objects/BossParts.h"
 #include "objects/GameObject.h"
 #include "objects/Mote.h"
-#include "objects/ObjectPasses.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
@@ -32,13 +31,15 @@
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
-#include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
+#include "shell/SceneFlow.h"
 #include "shell/ScriptedRun.h"
 #include "shell/StageScene.h"
 #include "sprites/DrawSprite.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
+#include "stage/ObjectPasses.h"
+#include "state/GameState.h"
 
 namespace {
 

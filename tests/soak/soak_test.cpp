@@ -35,9 +35,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/scancodes.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
-#include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "shell/ScriptedRun.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "platform/sprite_renderer.h"
 #include "platform/surface.h"
 #include "settings/Settings.h"
-#include "shell/GameState.h"
 #include "shell/HeadlessGame.h"
 #include "sprites/SpriteFrame.h"
+#include "state/GameState.h"
 
 class SpriteTables : public ::testing::Test {
 protected:

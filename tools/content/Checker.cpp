@@ -5,11 +5,11 @@
 #include "ScriptFormat.h"
 #include "SoundFigures.h"
 
-#include "shell/GameState.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteInfo.h"
 #include "sprites/TokenReader.h"
+#include "state/GameState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "objects/StageScript.h"
+#include "stage/StageScript.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,15 +11,15 @@
 #include "audio_input/Sound.h"
 #include "objects/BossParts.h"
 #include "objects/Enemies.h"
-#include "objects/EventDispatch.h"
 #include "objects/GameObject.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
 #include "platform/files.h"
 #include "platform/message.h"
-#include "shell/GameState.h"
 #include "sprites/SpriteFrame.h"
+#include "stage/EventDispatch.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -166,10 +166,7 @@ void bothShips() {
 }
 
 void endStage() {
-    // The ending fades out from the picture on the screen.
-    if (game.workSurface && game.primary)
-        game.workSurface->bltFast(0, 0, game.primary, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);
-    enterScene(Scene::Ending, false);
+    requestScene(Scene::Ending);
 }
 
 void stageMusic() {
@@ -251,8 +248,7 @@ bool runCommand(int32_t command) {
         if (!readNumbers(a, b)) return false;
         if (!room(1)) return true;
         playSoundAt(soundTable[2], a);
-        if (eventHooks.explosion)
-            eventHooks.explosion(float(a), float(b), 0, 0, uint16_t(28), entry(9), frontEffectList);
+        eventMakers().explosion(float(a), float(b), 0, 0, uint16_t(28), entry(9), frontEffectList);
         return true;
     case 900: sendShipsAway(); return true;
     case 901:
@@ -330,5 +326,3 @@ void stageScriptStep() {
                   " of this step made nothing: the stage holds " + std::to_string(ObjectLimit) + " objects");
     if (reader.musicDue) changeMusic(reader.music.c_str());
 }
-
-int32_t stageScriptRecord() { return reader.record; }

@@ -23,5 +23,3 @@ void stageClockStep();
 // line in the log that names the file and the record.
 void stageScriptStep();
 
-// The record the reader has reached (1 is the first); for tests and the log.
-int32_t stageScriptRecord();

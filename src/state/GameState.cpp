@@ -1,4 +1,4 @@
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 #include <cmath>
 
@@ -26,8 +26,4 @@ void resetGameState() {
     game = GameState{};
 }
 
-void enterScene(Scene::Id scene, bool fromDrawing) {
-    game.scene = scene;
-    game.sceneFrame = fromDrawing ? 0 : -1;
-    game.drawFrame = 0;
-}
+void requestScene(Scene::Id scene) { game.requestedScene = scene; }

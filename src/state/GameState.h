@@ -36,12 +36,12 @@ enum Id : int32_t {
 
 struct GameState {
     platform::Joystick* joystick[2] = {nullptr, nullptr};
+    // The opened keyboard; only the reset test reads it, to see input closed.
     platform::Keyboard* keyboard = nullptr;
     void* directInput = nullptr;  // non-null once input was opened
     int32_t soundAvailable = 0;
     platform::SoundDevice* directSound = nullptr;
     platform::D3DXContext* d3dxContext = nullptr;
-    void* d3dDevice = nullptr;
     platform::Surface* workSurface = nullptr;
     platform::Surface* backBuffer = nullptr;
     platform::Surface* primary = nullptr;
@@ -53,7 +53,6 @@ struct GameState {
     int32_t direct3DMode = 0;
     int32_t composeInWorkSurface = 0;
     int32_t paused = 0;
-    int32_t pauseKeyDown = 0;
     platform::Surface* titleImage = nullptr;
     platform::Surface* cursorImage = nullptr;
     platform::Surface* optionImage = nullptr;
@@ -91,6 +90,8 @@ struct GameState {
     std::FILE* logFile = nullptr;
     platform::Rect digitRects[10] = {};
     platform::Surface* mosaicFrames[16] = {};
+    // The scene requestScene asked for, -1 for none.
+    int32_t requestedScene = -1;
 };
 
 extern GameState game;
@@ -103,10 +104,9 @@ void buildDirectionTables();
 // Puts every field and companion global back to its process-start value.
 void resetGameState();
 
-// Switches to scene. A scene runs its entry actions on its first logic
-// step, when it sees sceneFrame 0; the frame tick counts sceneFrame up after
-// each logic step. So a switch made inside a logic step sets sceneFrame to
-// -1, one made while drawing sets it to 0; both start drawFrame at 0.
-// Loading has no logic step: it is entered as from a drawing (sceneFrame 0)
-// so that its loading step runs at the drawing of the same tick.
-void enterScene(Scene::Id scene, bool fromDrawing);
+// How a logic step below the shell changes the scene: the shell switches
+// once the scene's step has returned, before it counts sceneFrame up, so the
+// switch lands on the step that asked, as if made inside it. The next scene
+// fades out from the picture on the screen, which the switch keeps in the
+// work surface. The last request of a step wins.
+void requestScene(Scene::Id scene);

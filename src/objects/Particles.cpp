@@ -1,8 +1,8 @@
-#include "objects/Effects.h"
+#include "objects/Particles.h"
 
 #include "objects/Random.h"
-#include "shell/GameState.h"
 #include "sprites/DrawSprite.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "objects/EventDispatch.h"
+#include "stage/EventDispatch.h"
 
 #include <cmath>
 #include <cstdint>
-#include <utility>
 
 #include "audio_input/Sound.h"
 #include "behaviours/Banner.h"
@@ -12,12 +11,12 @@
 #include "behaviours/SubWeaponFire.h"
 #include "behaviours/WeaponFire.h"
 #include "objects/BossParts.h"
-#include "objects/Effects.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
+#include "objects/Particles.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -30,66 +29,77 @@ int32_t headingOf(const GameObject& missile) {
 
 }  // namespace
 
-EventHooks gameEventHooks() {
-    EventHooks hooks;
-    hooks.flare = [](GameObject& owner, const SpriteFrame* f, GameObject* list) -> GameObject* {
-        return new Flare(owner, f, list);
-    };
-    hooks.explosion = [](float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
-                         GameObject* list) -> GameObject* { return new Explosion(x, y, vx, vy, kind, f, list); };
-    hooks.smoke = [](float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
-                     GameObject* list) -> GameObject* { return new Smoke(x, y, vx, vy, kind, f, list); };
-    hooks.spark = [](float x, float y, float vx, float vy, float gravity, int32_t frame, const SpriteFrame* f,
-                     GameObject* list) -> GameObject* { return new Spark(x, y, vx, vy, gravity, frame, f, list); };
-    hooks.exhaust = [](GameObject& source, uint16_t kind, const SpriteFrame* f, GameObject* list) -> GameObject* {
-        return new Exhaust(source, kind, f, list);
-    };
-    hooks.afterimage = [](GameObject& source, uint16_t kind, const SpriteFrame* f, GameObject* list) -> GameObject* {
-        return new Afterimage(source, headingOf(source), kind, f, list);
-    };
-    hooks.aimedBullet = [](float x, float y, uint16_t kind, GameObject* targets, int32_t selector, const SpriteFrame* f,
-                           GameObject* list, int32_t speedIndex) -> GameObject* {
-        return new EnemyBullet(x, y, kind, targets, selector, f, list, speedIndex);
-    };
-    hooks.directionBullet = [](float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
-                               GameObject* list, int32_t speedIndex) -> GameObject* {
-        return new EnemyBullet(x, y, kind, direction, f, list, speedIndex);
-    };
-    hooks.enemyMissile = [](float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
-                            GameObject* targets, int32_t selector, GameObject* list, int32_t aimPeriod,
-                            int32_t turnPeriod, int32_t speedIndex) -> GameObject* {
-        return new EnemyMissile(x, y, kind, direction, f, targets, selector, list, aimPeriod, turnPeriod, speedIndex);
-    };
-    hooks.destroy = destroyObject;
-    hooks.mainWeapon = fireMainWeapon;
-    hooks.chargedBurst = fireChargedBurst;
-    hooks.subWeapon = fireSubWeapon;
-    hooks.homingMissile = [](GameObject& source, float vx, float vy, uint16_t kind, const SpriteFrame* f,
-                             GameObject* targets, int32_t choice, GameObject* list, int32_t aimPeriod,
-                             int32_t turnPeriod, int32_t speedIndex) -> GameObject* {
-        return new HomingMissile(source, vx, vy, kind, f, targets, choice, list, aimPeriod, turnPeriod, speedIndex);
-    };
-    hooks.effect = makeEffect;
-    hooks.banner = makeBanner;
-    hooks.dropper = makeDropper;
-    hooks.muzzle = sniperMuzzle;
-    hooks.gunDirection = carrierGunDirection;
-    hooks.selector = bossSelector;
-    return hooks;
-}
+void EventMakers::mainWeapon(GameObject& ship) { fireMainWeapon(ship); }
+void EventMakers::subWeapon(GameObject& ship) { fireSubWeapon(ship); }
+void EventMakers::chargedBurst(GameObject& ship) { fireChargedBurst(ship); }
+void EventMakers::destroy(GameObject& object, uint16_t kind) { destroyObject(object, kind); }
 
-EventHooks eventHooks = gameEventHooks();
+GameObject* EventMakers::flare(GameObject& owner, const SpriteFrame* f, GameObject* list) {
+    return new Flare(owner, f, list);
+}
+GameObject* EventMakers::explosion(float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
+                                   GameObject* list) {
+    return new Explosion(x, y, vx, vy, kind, f, list);
+}
+GameObject* EventMakers::smoke(float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* f,
+                               GameObject* list) {
+    return new Smoke(x, y, vx, vy, kind, f, list);
+}
+GameObject* EventMakers::spark(float x, float y, float vx, float vy, float gravity, int32_t frame,
+                               const SpriteFrame* f, GameObject* list) {
+    return new Spark(x, y, vx, vy, gravity, frame, f, list);
+}
+GameObject* EventMakers::exhaust(GameObject& source, uint16_t kind, const SpriteFrame* f, GameObject* list) {
+    return new Exhaust(source, kind, f, list);
+}
+GameObject* EventMakers::afterimage(GameObject& source, uint16_t kind, const SpriteFrame* f, GameObject* list) {
+    return new Afterimage(source, headingOf(source), kind, f, list);
+}
+GameObject* EventMakers::aimedBullet(float x, float y, uint16_t kind, GameObject* targets, int32_t selector,
+                                     const SpriteFrame* f, GameObject* list, int32_t speedIndex) {
+    return new EnemyBullet(x, y, kind, targets, selector, f, list, speedIndex);
+}
+GameObject* EventMakers::directionBullet(float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
+                                         GameObject* list, int32_t speedIndex) {
+    return new EnemyBullet(x, y, kind, direction, f, list, speedIndex);
+}
+GameObject* EventMakers::enemyMissile(float x, float y, uint16_t kind, int32_t direction, const SpriteFrame* f,
+                                      GameObject* targets, int32_t selector, GameObject* list, int32_t aimPeriod,
+                                      int32_t turnPeriod, int32_t speedIndex) {
+    return new EnemyMissile(x, y, kind, direction, f, targets, selector, list, aimPeriod, turnPeriod, speedIndex);
+}
+GameObject* EventMakers::dropper(float x, float y, float vx, const SpriteFrame* f, GameObject* list) {
+    return makeDropper(x, y, vx, f, list);
+}
+GameObject* EventMakers::effect(float x, float y, uint16_t kind, const SpriteFrame* f, GameObject* list) {
+    return makeEffect(x, y, kind, f, list);
+}
+GameObject* EventMakers::banner(uint16_t kind, const SpriteFrame* f, GameObject* list) {
+    return makeBanner(kind, f, list);
+}
+GameObject* EventMakers::homingMissile(GameObject& source, float vx, float vy, uint16_t kind, const SpriteFrame* f,
+                                       GameObject* targets, int32_t choice, GameObject* list, int32_t aimPeriod,
+                                       int32_t turnPeriod, int32_t speedIndex) {
+    return new HomingMissile(source, vx, vy, kind, f, targets, choice, list, aimPeriod, turnPeriod, speedIndex);
+}
+Muzzle EventMakers::muzzle(const GameObject& sniper) { return sniperMuzzle(sniper); }
+int32_t EventMakers::gunDirection(const GameObject& carrier) { return carrierGunDirection(carrier); }
+int32_t EventMakers::selector(const GameObject& bossPart) { return bossSelector(bossPart); }
+
+namespace {
+
+EventMakers gameMakers;
+EventMakers* currentMakers = &gameMakers;
+
+}  // namespace
+
+EventMakers& eventMakers() { return *currentMakers; }
+void useEventMakers(EventMakers* makers) { currentMakers = makers ? makers : &gameMakers; }
 
 namespace {
 
 // Sequence table entry n.
 const SpriteFrame* entry(int32_t n) { return sequenceTable[n].get(); }
-
-// Calls a maker when its class has filled it in.
-template <class Hook, class... Args>
-GameObject* make(Hook hook, Args&&... args) {
-    return hook ? hook(std::forward<Args>(args)...) : nullptr;
-}
 
 // The source's x as the pan wants it: truncated toward zero, and held to the
 // integer range so a runaway position cannot make the conversion undefined.
@@ -109,7 +119,7 @@ float spread(int32_t n, int32_t c) { return float(varnak::rand() % n + c); }
 // is banked (frames 0 to 3), in front of it while it spins.
 void dashFlare(GameObject& s) {
     sound(8, s);
-    make(eventHooks.flare, s, entry(8), s.frame <= 3 ? backEffectList : frontEffectList);
+    eventMakers().flare(s, entry(8), s.frame <= 3 ? backEffectList : frontEffectList);
 }
 
 // Events 7, 10 and 11: five explosions behind and one in front, each with a
@@ -118,7 +128,7 @@ void explosionBurst(GameObject& s, int32_t reach, int32_t sequence) {
     for (int i = 0; i < 6; ++i) {
         const float vy = spread(2 * reach + 1, -reach);
         const float vx = spread(2 * reach + 1, -reach);
-        make(eventHooks.explosion, s.x, s.y, vx, vy, uint16_t(21), entry(sequence),
+        eventMakers().explosion(s.x, s.y, vx, vy, uint16_t(21), entry(sequence),
              i < 5 ? backEffectList : frontEffectList);
     }
 }
@@ -131,7 +141,7 @@ void largeSmoke(const GameObject& s, GameObject* list, int32_t reachX, int32_t o
     const float vx = float(-(varnak::rand() % 10));
     const float y = s.y + spread(reachY, offsetY);
     const float x = s.x + spread(reachX, offsetX);
-    make(eventHooks.smoke, x, y, vx, 0.0f, uint16_t(44), entry(11), list);
+    eventMakers().smoke(x, y, vx, 0.0f, uint16_t(44), entry(11), list);
 }
 
 // The same puff in front of or behind, drawn before the rest.
@@ -154,36 +164,36 @@ void wreckCloud(const GameObject& s) {
     for (GameObject* list : lists) {
         const float y = s.y + spread(128, -64);
         const float x = s.x + spread(128, -64);
-        make(eventHooks.smoke, x, y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(30), entry(11), list);
+        eventMakers().smoke(x, y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(30), entry(11), list);
     }
     for (int i = 0; i < 5; ++i) largeSmokeEitherSide(s);
 }
 
 // An aimed bullet at the first ship and its muzzle flash at the same point.
 void aimedShot(float x, float y, uint16_t kind, int32_t selector, int32_t speed, uint16_t flash) {
-    make(eventHooks.aimedBullet, x, y, kind, playerList, selector, entry(13), enemyShotList, speed);
-    make(eventHooks.effect, x, y, flash, entry(13), frontEffectList);
+    eventMakers().aimedBullet(x, y, kind, playerList, selector, entry(13), enemyShotList, speed);
+    eventMakers().effect(x, y, flash, entry(13), frontEffectList);
 }
 
 // A bullet in a fixed direction and its muzzle flash at the same point.
 void directionShot(float x, float y, uint16_t kind, int32_t direction, int32_t speed, uint16_t flash) {
-    make(eventHooks.directionBullet, x, y, kind, direction, entry(13), enemyShotList, speed);
-    make(eventHooks.effect, x, y, flash, entry(13), frontEffectList);
+    eventMakers().directionBullet(x, y, kind, direction, entry(13), enemyShotList, speed);
+    eventMakers().effect(x, y, flash, entry(13), frontEffectList);
 }
 
 // Events 34 and 37: a ring of eight bullets turned by a random step.
 void bulletRing(float x, float y) {
     const int32_t r = varnak::rand() % 8;
     for (int32_t d = r; d <= 63; d += 8)
-        make(eventHooks.directionBullet, x, y, uint16_t(266), d, entry(13), enemyShotList, int32_t(2));
-    make(eventHooks.effect, x, y, uint16_t(272), entry(13), frontEffectList);
+        eventMakers().directionBullet(x, y, uint16_t(266), d, entry(13), enemyShotList, int32_t(2));
+    eventMakers().effect(x, y, uint16_t(272), entry(13), frontEffectList);
 }
 
-int32_t selectorOf(const GameObject& s) { return eventHooks.selector ? eventHooks.selector(s) : 0; }
+int32_t selectorOf(const GameObject& s) { return eventMakers().selector(s); }
 
 void enemyMissile(float x, float y, uint16_t kind, int32_t direction, int32_t sequence, int32_t selector,
                   GameObject* list, int32_t aim, int32_t turn, int32_t speed) {
-    make(eventHooks.enemyMissile, x, y, kind, direction, entry(sequence), playerList, selector, list, aim, turn, speed);
+    eventMakers().enemyMissile(x, y, kind, direction, entry(sequence), playerList, selector, list, aim, turn, speed);
 }
 
 // Event 33: the count-down of a player ran out. That player's profile goes;
@@ -198,7 +208,7 @@ void continueRanOut(const GameObject& s) {
         const PlayerProfile* p = playerProfile[i].get();
         if (p && (p->lives >= 0 || p->continues > 0)) return;
     }
-    make(eventHooks.banner, uint16_t(70), entry(127), overlayList);
+    raiseGameOverBanner();
 }
 
 // 0x1001: a boss part's wreck smokes now and then.
@@ -212,7 +222,7 @@ void wreckSmoke(const GameObject& s) {
     case KindBossGunRear:
     case KindBossGunFront:
         if (varnak::rand() % 4 != 0) return;
-        make(eventHooks.smoke, s.x, s.y, float(-(varnak::rand() % 10)), 0.0f, uint16_t(44), entry(11), frontEffectList);
+        eventMakers().smoke(s.x, s.y, float(-(varnak::rand() % 10)), 0.0f, uint16_t(44), entry(11), frontEffectList);
         return;
     case KindBossArm:
     case KindBossHead:
@@ -224,39 +234,35 @@ void wreckSmoke(const GameObject& s) {
     }
 }
 
-void call(void (*routine)(GameObject&), GameObject& s) {
-    if (routine) routine(s);
-}
-
 }  // namespace
 
 void dispatchEvent(GameObject& s, uint16_t code) {
     switch (code) {
-    case 2: call(eventHooks.mainWeapon, s); return;
-    case 3: call(eventHooks.subWeapon, s); return;
+    case 2: eventMakers().mainWeapon(s); return;
+    case 3: eventMakers().subWeapon(s); return;
     case 4:
-        call(eventHooks.mainWeapon, s);
-        call(eventHooks.subWeapon, s);
+        eventMakers().mainWeapon(s);
+        eventMakers().subWeapon(s);
         return;
     case 5:
     case 6: dashFlare(s); return;
     case 7: explosionBurst(s, 15, 9); return;
     case 8:
-    case 14: make(eventHooks.exhaust, s, uint16_t(26), entry(6), backEffectList); return;
-    case 9: make(eventHooks.exhaust, s, uint16_t(27), entry(6), backEffectList); return;
+    case 14: eventMakers().exhaust(s, uint16_t(26), entry(6), backEffectList); return;
+    case 9: eventMakers().exhaust(s, uint16_t(27), entry(6), backEffectList); return;
     case 10: explosionBurst(s, 8, 9); return;
     case 11: explosionBurst(s, 8, 10); return;
     case 12:
-        make(eventHooks.smoke, s.x, s.y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(30), entry(11), backEffectList);
+        eventMakers().smoke(s.x, s.y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(30), entry(11), backEffectList);
         return;
     case 13:
         if (s.kind == 32) sound(1, s);
-        make(eventHooks.explosion, s.x, s.y, s.vx - 2, s.vy, uint16_t(21), entry(9), frontEffectList);
+        eventMakers().explosion(s.x, s.y, s.vx - 2, s.vy, uint16_t(21), entry(9), frontEffectList);
         return;
     case 15: {
         // The bomb; the ship has already counted it off.
         const int32_t choice = varnak::rand() % 15;
-        make(eventHooks.homingMissile, s, 10.0f, -1.0f, uint16_t(33), entry(12), enemyList, choice, frontEffectList,
+        eventMakers().homingMissile(s, 10.0f, -1.0f, uint16_t(33), entry(12), enemyList, choice, frontEffectList,
              int32_t(1), int32_t(1), int32_t(5));
         return;
     }
@@ -266,27 +272,27 @@ void dispatchEvent(GameObject& s, uint16_t code) {
         return;
     }
     case 17:
-        make(eventHooks.directionBullet, s.x, s.y, uint16_t(266), s.vy < 0 ? 15 : 47, entry(13), enemyShotList,
+        eventMakers().directionBullet(s.x, s.y, uint16_t(266), s.vy < 0 ? 15 : 47, entry(13), enemyShotList,
              int32_t(1));
         return;
     case 18: {
         const int32_t frame = varnak::rand() % 4 + 2;
         const float vy = spread(7, -4);
-        make(eventHooks.spark, s.x, s.y, s.vx * -0.125f, vy, 0.0f, frame, entry(3), backEffectList);
+        eventMakers().spark(s.x, s.y, s.vx * -0.125f, vy, 0.0f, frame, entry(3), backEffectList);
         return;
     }
-    case 19: call(eventHooks.chargedBurst, s); return;
-    case 20: make(eventHooks.afterimage, s, uint16_t(39), entry(14), backEffectList); return;
-    case 21: make(eventHooks.afterimage, s, uint16_t(41), entry(14), frontEffectList); return;
+    case 19: eventMakers().chargedBurst(s); return;
+    case 20: eventMakers().afterimage(s, uint16_t(39), entry(14), backEffectList); return;
+    case 21: eventMakers().afterimage(s, uint16_t(41), entry(14), frontEffectList); return;
     case 22: {
         // Both bullets first, each with its own selector, then both flashes.
         for (const float dy : {-9.0f, 9.0f}) {
             const int32_t selector = varnak::rand() % 2 + 1;
-            make(eventHooks.aimedBullet, s.x - 8, s.y + dy, uint16_t(267), playerList, selector, entry(13),
+            eventMakers().aimedBullet(s.x - 8, s.y + dy, uint16_t(267), playerList, selector, entry(13),
                  enemyShotList, int32_t(3));
         }
         for (const float dy : {-9.0f, 9.0f})
-            make(eventHooks.effect, s.x - 8, s.y + dy, uint16_t(273), entry(13), frontEffectList);
+            eventMakers().effect(s.x - 8, s.y + dy, uint16_t(273), entry(13), frontEffectList);
         return;
     }
     case 23:
@@ -295,32 +301,32 @@ void dispatchEvent(GameObject& s, uint16_t code) {
         return;
     case 24: directionShot(s.x - 55, s.y + 11, 271, 0, 10, 277); return;
     case 25: {
-        const Muzzle m = eventHooks.muzzle ? eventHooks.muzzle(s) : Muzzle{};
+        const Muzzle m = eventMakers().muzzle(s);
         directionShot(s.x + m.dx, s.y + m.dy, 267, m.direction, 4, 273);
         return;
     }
     case 26:
         sound(17, s);
-        make(eventHooks.dropper, s.x + 30, s.y + 20, s.vx, entry(13), enemyList);
+        eventMakers().dropper(s.x + 30, s.y + 20, s.vx, entry(13), enemyList);
         return;
     case 27:
-        directionShot(s.x + 60, s.y - 21, 267, eventHooks.gunDirection ? eventHooks.gunDirection(s) : 0, 3, 273);
+        directionShot(s.x + 60, s.y - 21, 267, eventMakers().gunDirection(s), 3, 273);
         return;
     case 28:
         for (int32_t d = 0; d < 64; d += 4)
-            make(eventHooks.directionBullet, s.x + 97, s.y + 16, uint16_t(266), d, entry(13), enemyShotList,
+            eventMakers().directionBullet(s.x + 97, s.y + 16, uint16_t(266), d, entry(13), enemyShotList,
                  int32_t(2));
-        make(eventHooks.effect, s.x + 97, s.y + 16, uint16_t(272), entry(13), frontEffectList);
+        eventMakers().effect(s.x + 97, s.y + 16, uint16_t(272), entry(13), frontEffectList);
         return;
     case 29:
         sound(2, s);
-        make(eventHooks.explosion, s.x, s.y, s.vx - 2, s.vy, uint16_t(28), entry(9), frontEffectList);
+        eventMakers().explosion(s.x, s.y, s.vx - 2, s.vy, uint16_t(28), entry(9), frontEffectList);
         return;
     case 30: damageSmoke(s); return;
     case 31: wreckCloud(s); return;
     case 32: {
         const float y = s.y + spread(7, -3);
-        if (GameObject* e = make(eventHooks.effect, s.x + 32, y, uint16_t(47), entry(17), playerShotList))
+        if (GameObject* e = eventMakers().effect(s.x + 32, y, uint16_t(47), entry(17), playerShotList))
             e->owner = s.owner;
         return;
     }
@@ -342,9 +348,13 @@ void dispatchEvent(GameObject& s, uint16_t code) {
         return;
     }
     case StateDying:
-        if (eventHooks.destroy) eventHooks.destroy(s, s.kind);
+        eventMakers().destroy(s, s.kind);
         return;
     case StateWreck: wreckSmoke(s); return;
     default: return;
     }
 }
+
+void raiseGameOverBanner() { eventMakers().banner(KindBannerGameOver, entry(127), overlayList); }
+
+void raiseStageStartBanner() { eventMakers().banner(KindBannerStageStart, entry(127), overlayList); }

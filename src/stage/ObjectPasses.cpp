@@ -1,8 +1,8 @@
-#include "objects/ObjectPasses.h"
+#include "stage/ObjectPasses.h"
 
-#include "objects/EventDispatch.h"
 #include "objects/PlayerShip.h"
 #include "platform/surface.h"
+#include "stage/EventDispatch.h"
 
 void updateList(GameObject* head) {
     GameObject* object = head;
