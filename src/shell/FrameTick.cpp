@@ -101,6 +101,11 @@ void logicStep() {
 // frames and the F5 banner that followed it when it was recorded.
 void replayTick() {
     stepReplay->viewerKeys();
+    // The recorded frames are drawn whatever the draw timer says, but the
+    // timer still keeps its time and the FPS figure: otherwise its frame is
+    // always overdue and the loop never sleeps (a replay in a window, and
+    // so the demo, spun a core).
+    frameTimer.drawDue();
     if (!frameTimer.logicDue() || !stepReplay->stepReady()) return;
     logicStep();
     const int draws = stepReplay->drawsAfterStep(), banner = stepReplay->bannerBefore();

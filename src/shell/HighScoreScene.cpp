@@ -42,10 +42,14 @@ void drawHighScoreTables(platform::Surface* target) {
 }
 
 void highScoreScene(int draw) {
+    // The tables do not change while they show: drawn once into a fade
+    // surface, each frame is one copy, as the title's menu is.
     if (draw) {
-        drawHighScoreTables(game.backBuffer);
+        if (game.fadeSurfaceB) copyPicture(game.backBuffer, game.fadeSurfaceB);
+        else drawHighScoreTables(game.backBuffer);
         return;
     }
+    if (game.sceneFrame == 0) drawHighScoreTables(game.fadeSurfaceB);
     if (game.sceneFrame >= HighScoreShowSteps || anyKeyOrButtonDown()) {
         const bool pressed = game.sceneFrame < HighScoreShowSteps;
         // The title fades out the tables.

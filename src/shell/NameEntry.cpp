@@ -134,7 +134,8 @@ void drawEntrant(const Entrant& e, int32_t centre) {
 
 void drawEntry() {
     platform::Surface* s = game.backBuffer;
-    if (game.titleImage) scaleBrightness(game.titleImage, s, 3);
+    // The darkened title, made once at the entry.
+    if (game.fadeSurfaceB) copyPicture(s, game.fadeSurfaceB);
     else s->colorFill(nullptr, 0);
     drawTextCentred(s, 320, 40, "NEW HIGH SCORE", TextColour::Yellow, 4);
     drawTextCentred(s, 320, 104, game.playerCount == 2 ? "TWO-PLAYER TABLE" : "ONE-PLAYER TABLE", TextColour::White,
@@ -155,6 +156,10 @@ void nameEntryScene(int draw) {
     }
     if (game.sceneFrame == 0) {
         findEntrants();
+        if (game.fadeSurfaceB) {
+            if (game.titleImage) scaleBrightness(game.titleImage, game.fadeSurfaceB, 3);
+            else game.fadeSurfaceB->colorFill(nullptr, 0);
+        }
         stepsLeft = NameEntrySteps;
         shownEntered = 0;
         if (!entrants[0].active && !entrants[1].active) {
