@@ -100,6 +100,41 @@ TEST_F(AroundPlay, FireHeldAcrossTheLastLifeTakesNoContinueAFreshPressDoesAndThe
     EXPECT_EQ(table[1].substr(table[1].size() - 4), " BC.");
 }
 
+// Two players at once, each with their own controls: player 1 with a game
+// pad (stick up turns the letter, button 1 and Start take it), player 2 with
+// the keys (W, Z, X to go back). Both entries go to the two-player table,
+// the better score first.
+TEST_F(AroundPlay, TwoPlayersEnterTheirInitialsAtOnceWithAPadAndWithKeys) {
+    const std::string game = "10 Enter\n12\n60 Down\n62\n100 Enter\n102\n140 Enter\n142\n300 V Z\n";
+    const std::vector<std::string> held = play(game, 8000);
+    const size_t entry = firstStep(held, [](const std::string& l) { return field(l, "scene") == 8; });
+    ASSERT_GT(entry, 0u) << "the two-player game never ended";
+    std::string keys = game + std::to_string(entry + 5) + "\n";
+    size_t at = entry + 10;
+    // Each line holds one control of each player for two steps.
+    const char* const presses[][2] = {{"joy1:up", "W"},  {"joy1:b1", "Z"}, {"joy1:up", "W"}, {"joy1:up", "X"},
+                                      {"joy1:b9", "W"}, {"joy1:down", "Z"}, {"joy1:b1", "Z"}, {"", "Z"}};
+    for (const auto& p : presses) {
+        keys += std::to_string(at) + " " + p[0] + " " + p[1] + "\n" + std::to_string(at + 2) + "\n";
+        at += 10;
+    }
+    fs::remove("highscores.txt");
+    play(keys, int(at) + 100);
+    const std::vector<std::string> table = lines(TempDir::read("highscores.txt"));
+    ASSERT_EQ(table.size(), 3u) << TempDir::read("highscores.txt");
+    // Player 1: up, take, up, up, Start, down, take: B C .; player 2: up
+    // (B), take, up (B), back to the first letter, up (C), take, take, take:
+    // C B A.
+    int pad = -1, keyboard = -1;
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(table[size_t(i)].substr(0, 2), "2 ") << "the two-player table";
+        if (table[size_t(i)].substr(table[size_t(i)].size() - 4) == " BC.") pad = i;
+        if (table[size_t(i)].substr(table[size_t(i)].size() - 4) == " CBA") keyboard = i;
+    }
+    EXPECT_NE(pad, -1) << TempDir::read("highscores.txt");
+    EXPECT_NE(keyboard, -1) << TempDir::read("highscores.txt");
+}
+
 TEST_F(AroundPlay, ADamagedOrForeignTableIsKeptAsideWithOneLineAndAnUnreadableOneLeftAlone) {
     const struct {
         const char* what;
