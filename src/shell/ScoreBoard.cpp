@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/message.h"
+#include "settings/GameFolders.h"
 
 ScoreBoard scoreBoard;
 
@@ -16,6 +17,8 @@ void openScoreBoard(const std::string& file) {
 
 void saveScoreBoard() {
     if (!scoreBoard.saves || scoreBoard.file.empty()) return;
+    // The data folder may not exist yet: the table is its first file.
+    makeFolderFor(scoreBoard.file);
     std::string error;
     if (!saveHighScoreFile(scoreBoard.file, scoreBoard.scores, error)) platform::printMessage(error);
 }

@@ -55,6 +55,9 @@ struct StageRun {
 
 StageRun playStage(const TempDir& dir, const std::string& keys, int steps) {
     fs::copy(VARNAK_GAME_DIR, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // A lost game with a score goes to the name entry: the tables a game
+    // in the build folder left must not keep it from there.
+    fs::remove("highscores.txt");
     StageRun run;
     run.boss = bossTime(TempDir::read("stage1script.txt"));
     TempDir::write("run.keys", keys);

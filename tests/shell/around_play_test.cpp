@@ -39,6 +39,8 @@ class AroundPlay : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::copy(VARNAK_GAME_DIR, dir_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // A table a game in the build folder left is not this test's.
+        fs::remove("highscores.txt");
     }
     static std::vector<std::string> play(const std::string& keys, int steps, std::string* output = nullptr) {
         TempDir::write("run.keys", keys);
