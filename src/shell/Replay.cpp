@@ -223,6 +223,9 @@ bool decodeReplay(std::string_view bytes, ReplayData& r, std::string& why, bool 
     }
     in.u16(r.header.logicRate);
     r.header.rules = 1;
+    // Held from here on as the format this game writes; its rules say what
+    // it was.
+    r.header.version = ReplayFormatVersion;
     if (!formatOne) {
         uint16_t unused = 0;
         in.u16(r.header.rules);

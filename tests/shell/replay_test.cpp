@@ -163,6 +163,17 @@ TEST_F(ReplayRun, AReplayOfOtherRulesIsRefusedNamingBothVersions) {
     uLong crc = crc32(0, nullptr, 0);
     crc = crc32(crc, reinterpret_cast<const Bytef*>(formatOne.data()), uInt(formatOne.size()));
     for (int i = 0; i < 4; ++i) formatOne.push_back(char((crc >> (8 * i)) & 0xFF));
+    {
+        // Read, it is a game of rules 1, and written again it stays one.
+        ReplayData one, again;
+        std::string why;
+        ASSERT_TRUE(decodeReplay(formatOne, one, why)) << why;
+        EXPECT_EQ(one.header.rules, 1);
+        EXPECT_EQ(one.steps, data.steps);
+        ASSERT_TRUE(decodeReplay(encodeReplay(one), again, why)) << why;
+        EXPECT_EQ(again.header.rules, 1);
+        EXPECT_EQ(again.digests, one.digests);
+    }
     ReplayData later = data;
     later.header.rules = ReplayRulesVersion + 1;
     const struct {
