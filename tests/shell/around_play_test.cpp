@@ -10,6 +10,7 @@
 
 #include "TempDir.h"
 #include "shell/ProgramRun.h"
+#include "shell/Replay.h"
 
 namespace {
 
@@ -208,6 +209,37 @@ TEST_F(AroundPlay, IdleAtTheTitleShowsTheTablesThenADemoAndAKeyReturnsWithinOneS
     EXPECT_EQ(field(trace[press], "scene"), 0) << "the key's step is the title's";
     EXPECT_EQ(field(trace[press], "sceneFrame"), 1) << "its entry step";
     EXPECT_EQ(trace[press].find("\"profiles\":[{"), std::string::npos) << "the demo's players are gone";
+}
+
+// After a game played to its end the demos still play as recorded: the game
+// is put back where a replay starts, so each verifies to its last step (a
+// digest that differs would end it early), and the next idle time plays
+// the next demo.
+TEST_F(AroundPlay, AfterAPlayedGameEachDemoPlaysToItsEndInTurn) {
+    std::vector<uint32_t> lengths;
+    for (const char* name : {"demo/one-player.vrp", "demo/two-players.vrp"}) {
+        ReplayData demo;
+        std::string why;
+        ASSERT_TRUE(decodeReplay(TempDir::read(name), demo, why)) << name << ": " << why;
+        lengths.push_back(demo.steps);
+    }
+    // A lost game, its name entry left to time out, then idle.
+    const std::vector<std::string> trace = play(std::string(HeldFire) + "3450\n", 16000);
+    std::vector<size_t> starts, ends;
+    for (size_t from = firstStep(trace, [](const std::string& l) { return field(l, "scene") == 8; }); from;) {
+        const size_t tables = firstStep(trace, [](const std::string& l) { return field(l, "scene") == 9; }, from);
+        if (!tables) break;
+        const size_t start = firstStep(trace, [](const std::string& l) { return field(l, "scene") == 0; }, tables);
+        const size_t stage =
+            start ? firstStep(trace, [](const std::string& l) { return field(l, "scene") == 5; }, start) : 0;
+        const size_t end = stage ? firstStep(trace, [](const std::string& l) { return field(l, "scene") == 0; }, stage) : 0;
+        if (!end) break;
+        starts.push_back(start);
+        ends.push_back(end);
+        from = end;
+    }
+    ASSERT_EQ(starts.size(), 2u) << "two demos in 16000 steps";
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(ends[i] - starts[i], lengths[i]) << "demo " << i + 1 << " played whole";
 }
 
 }  // namespace
