@@ -12,6 +12,30 @@ class SoundBuffer;
 constexpr int SoundEffectCount = 20;
 extern platform::SoundBuffer* soundTable[SoundEffectCount];
 
+// The effects of soundTable, by what they are played for.
+enum SoundEffect : int32_t {
+    SoundMenuTone = 0,
+    SoundExplosionMedium = 1,
+    SoundExplosionLarge = 2,
+    SoundExplosionHuge = 3,
+    SoundShipDown = 4,
+    SoundRapidFire = 5,
+    SoundBurst = 6,
+    SoundExplosionSmall = 7,
+    SoundDash = 8,
+    SoundUnused = 9,
+    SoundPickup = 10,
+    SoundSpreadFire = 11,
+    SoundLaserFire = 12,
+    SoundRapidHit = 13,
+    SoundSpreadHit = 14,
+    SoundImpact = 15,
+    SoundTrail = 16,
+    SoundDropper = 17,
+    SoundRest = 18,
+    SoundMissiles = 19,
+};
+
 // Sound modes of the settings.
 enum : uint8_t { SoundNone = 0, SoundSingle = 1, SoundMultiple = 2 };
 

@@ -5,16 +5,6 @@
 
 #include "objects/GameObject.h"
 
-enum : uint16_t {
-    KindBannerGameOver = 70,
-    KindBannerStageStart = 71,
-    KindBannerContinue = 72,
-};
-
-// The event of a count-down that ran out: the dispatcher gives up the
-// player's profile.
-constexpr uint16_t EventContinueRanOut = 33;
-
 // Modes of a banner's life.
 enum : int32_t {
     BannerZoomIn = 0,
@@ -42,8 +32,8 @@ public:
     // press begun since the count-down appeared continues (StateDying, for
     // the destruction handler; fire held from before does not), dash steps the
     // digit at once and then every 10 frames while held, and 60 frames step
-    // it by themselves. Below 0 it raises event 33. Either way it fades for
-    // 34 frames.
+    // it by themselves. Below 0 it raises EventContinueRanOut. Either way it
+    // fades for 34 frames.
     void update() override;
     void draw(uint16_t* pixels, int32_t pitch) override;
 

@@ -10,21 +10,13 @@
 #include "behaviours/DestructionPlayer.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
+#include "objects/ObjectHelpers.h"
 #include "objects/Particles.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
 #include "state/GameState.h"
 
 namespace {
-
-// The boss's parts.
-enum : uint16_t {
-    KindBossCore = 280,
-    KindBossGunRear = 281,
-    KindBossGunFront = 282,
-    KindBossArm = 284,
-    KindBossHead = 285,  // the last part: its death ends the fight
-};
 
 struct Points {
     uint16_t kind;
@@ -38,19 +30,6 @@ constexpr Points pointTable[] = {
     {KindCarrier, 10000},    {KindEnemyMissile, 50},   {KindFastMissile, 50},  {KindBossCore, 5000},
     {KindBossGunRear, 5000}, {KindBossGunFront, 5000}, {KindBossArm, 5000},    {KindBossHead, 50000},
 };
-
-const SpriteFrame* entry(int32_t n) { return sequenceTable[n].get(); }
-
-// The x the pan wants: truncated toward zero, held to the integer range so
-// that no position makes the conversion undefined.
-int soundX(float x) {
-    if (std::isnan(x)) return 0;
-    return int(std::clamp(x, -1.0e9f, 1.0e9f));
-}
-
-void sound(int32_t effect, const GameObject& o) { playSoundAt(soundTable[effect], soundX(o.x)); }
-
-float spread(int32_t n, int32_t c) { return float(varnak::rand() % n + c); }
 
 // The record of the player who scored: the one with that player number, or
 // in a one-player game the one record there is.
@@ -71,12 +50,12 @@ void award(const GameObject& o, uint16_t kind) {
 }
 
 // Blast-off E(k, s): one explosion carried along a little behind the object.
-void blastOff(const GameObject& o, uint16_t explosionKind, int32_t sequence) {
+void blastOff(const GameObject& o, uint16_t explosionKind, SequenceEntry sequence) {
     new Explosion(o.x, o.y, o.vx - 2, o.vy, explosionKind, entry(sequence), frontEffectList);
 }
 
 // Fragment shower D(k, s): ten explosions flying apart behind everything.
-void fragments(const GameObject& o, uint16_t explosionKind, int32_t sequence) {
+void fragments(const GameObject& o, uint16_t explosionKind, SequenceEntry sequence) {
     for (int i = 0; i < 10; ++i) {
         const float vy = spread(9, -5);
         const float vx = spread(9, -5);
@@ -94,7 +73,7 @@ struct Piece {
     float vx = 0, vy = 0;  // heavy pieces only
 };
 
-void wreckPiece(const GameObject& o, const Piece& p, int32_t sequence) {
+void wreckPiece(const GameObject& o, const Piece& p, SequenceEntry sequence) {
     if (p.kind == Throw::Heavy) {
         new Debris(o.x, o.y, p.vx, p.vy, 0.5f, p.frame, entry(sequence), backEffectList);
         return;
@@ -110,7 +89,7 @@ void wreckPiece(const GameObject& o, const Piece& p, int32_t sequence) {
     new Spark(o.x, o.y, vx, vy, 0.1f, p.frame, entry(sequence), backEffectList);
 }
 
-void wreck(const GameObject& o, std::initializer_list<Piece> pieces, int32_t sequence) {
+void wreck(const GameObject& o, std::initializer_list<Piece> pieces, SequenceEntry sequence) {
     for (const Piece& p : pieces) wreckPiece(o, p, sequence);
 }
 
@@ -124,35 +103,35 @@ constexpr Piece H(int32_t f, float vx, float vy) { return {Throw::Heavy, f, vx, 
 void standardWreck(const GameObject& o, uint16_t kind, int32_t r) {
     switch (kind) {
     case KindFighter:
-        if (r == 0) return wreck(o, {H(16, -4, 0)}, 20);
-        if (r == 1) return wreck(o, {U(19), U(21), H(17, -2, 0)}, 20);
-        if (r == 2) return wreck(o, {P(20), P(22), H(18, 1, -5)}, 20);
-        return wreck(o, {S(19), S(20), S(21), S(22)}, 20);
+        if (r == 0) return wreck(o, {H(16, -4, 0)}, SequenceFighter);
+        if (r == 1) return wreck(o, {U(19), U(21), H(17, -2, 0)}, SequenceFighter);
+        if (r == 2) return wreck(o, {P(20), P(22), H(18, 1, -5)}, SequenceFighter);
+        return wreck(o, {S(19), S(20), S(21), S(22)}, SequenceFighter);
     case KindDart:
-        if (r == 1) return wreck(o, {U(5), U(8), H(3, -2, 0)}, 21);
-        if (r == 2) return wreck(o, {P(5), P(7), H(4, 1, -5)}, 21);
-        return wreck(o, {S(5), S(6), S(7), S(8)}, 21);
+        if (r == 1) return wreck(o, {U(5), U(8), H(3, -2, 0)}, SequenceDart);
+        if (r == 2) return wreck(o, {P(5), P(7), H(4, 1, -5)}, SequenceDart);
+        return wreck(o, {S(5), S(6), S(7), S(8)}, SequenceDart);
     case KindGunboat:
         // The heavy piece falls toward the side the gunboat was going.
-        if (r == 1 || r == 2) return wreck(o, {S(11), S(9), o.vx > 0 ? H(7, 2, 0) : H(3, -2, 0)}, 22);
-        return wreck(o, {S(8), S(9), S(10), S(11)}, 22);
+        if (r == 1 || r == 2) return wreck(o, {S(11), S(9), o.vx > 0 ? H(7, 2, 0) : H(3, -2, 0)}, SequenceGunboat);
+        return wreck(o, {S(8), S(9), S(10), S(11)}, SequenceGunboat);
     case KindWeaver:
-        if (r == 1) return wreck(o, {U(7), H(5, -2, 0)}, 23);
-        if (r == 2) return wreck(o, {P(8), H(6, 1, -5)}, 23);
-        return wreck(o, {S(7), S(8)}, 23);
+        if (r == 1) return wreck(o, {U(7), H(5, -2, 0)}, SequenceWeaver);
+        if (r == 2) return wreck(o, {P(8), H(6, 1, -5)}, SequenceWeaver);
+        return wreck(o, {S(7), S(8)}, SequenceWeaver);
     case KindSniper:
-        if (r == 0) return wreck(o, {H(8, -4, 0)}, 25);
-        if (r == 1) return wreck(o, {U(13), U(14), H(9, -2, 0)}, 25);
-        if (r == 2) return wreck(o, {P(11), P(12), H(10, 1, -5)}, 25);
-        return wreck(o, {S(11), S(12), S(13), S(14)}, 25);
+        if (r == 0) return wreck(o, {H(8, -4, 0)}, SequenceSniper);
+        if (r == 1) return wreck(o, {U(13), U(14), H(9, -2, 0)}, SequenceSniper);
+        if (r == 2) return wreck(o, {P(11), P(12), H(10, 1, -5)}, SequenceSniper);
+        return wreck(o, {S(11), S(12), S(13), S(14)}, SequenceSniper);
     default: return;
     }
 }
 
 void standardDeath(const GameObject& o, uint16_t kind) {
-    sound(1, o);
-    blastOff(o, KindExplosion, 9);
-    fragments(o, KindExplosionLong, 9);
+    playSoundFrom(SoundExplosionMedium, o);
+    blastOff(o, KindExplosion, SequenceExplosion);
+    fragments(o, KindExplosionLong, SequenceExplosion);
     standardWreck(o, kind, varnak::rand() % 10);
 }
 
@@ -160,55 +139,55 @@ void standardDeath(const GameObject& o, uint16_t kind) {
 void releaseHold() { game.scriptHold = std::max(game.scriptHold - 1, 0); }
 
 void cruiserDeath(const GameObject& o) {
-    sound(2, o);
-    blastOff(o, KindExplosion, 9);
+    playSoundFrom(SoundExplosionLarge, o);
+    blastOff(o, KindExplosion, SequenceExplosion);
     for (int i = 0; i < 3; ++i) {
         const float vy = spread(5, -3);
         const float vx = spread(5, -3);
-        new Explosion(o.x, o.y, vx, vy, KindExplosion, entry(9), frontEffectList);
+        new Explosion(o.x, o.y, vx, vy, KindExplosion, entry(SequenceExplosion), frontEffectList);
     }
-    fragments(o, KindExplosionLong, 9);
+    fragments(o, KindExplosionLong, SequenceExplosion);
     switch (varnak::rand() % 5) {
-    case 1: wreck(o, {S(7), S(8), H(6, -2, -3)}, 24); break;
-    case 2: wreck(o, {S(7), S(8), H(6, -5, 1)}, 24); break;
-    case 3: wreck(o, {S(7), S(8), H(6, -3, 0)}, 24); break;
-    default: wreck(o, {W(10), W(7), W(8), W(9)}, 24); break;
+    case 1: wreck(o, {S(7), S(8), H(6, -2, -3)}, SequenceCruiser); break;
+    case 2: wreck(o, {S(7), S(8), H(6, -5, 1)}, SequenceCruiser); break;
+    case 3: wreck(o, {S(7), S(8), H(6, -3, 0)}, SequenceCruiser); break;
+    default: wreck(o, {W(10), W(7), W(8), W(9)}, SequenceCruiser); break;
     }
     releaseHold();
 }
 
 void carrierDeath(const GameObject& o) {
-    sound(3, o);
-    blastOff(o, KindExplosionBurst, 9);
+    playSoundFrom(SoundExplosionHuge, o);
+    blastOff(o, KindExplosionBurst, SequenceExplosion);
     // The hull's tail falls and bursts on the ground with a white flash.
-    new Debris(o.x + 64, o.y, -1, 0, 0.5f, 5, KindDebrisLarge, entry(26), backEffectList);
+    new Debris(o.x + 64, o.y, -1, 0, 0.5f, 5, KindDebrisLarge, entry(SequenceCarrier), backEffectList);
     releaseHold();
 }
 
 // A bullet shot down leaves a spark drifting back the way it came.
 void bulletSpark(const GameObject& o, int32_t frame) {
-    new Spark(o.x, o.y, -0.5f * o.vx, -0.5f * o.vy, 0.0f, frame, entry(13), frontEffectList);
+    new Spark(o.x, o.y, -0.5f * o.vx, -0.5f * o.vy, 0.0f, frame, entry(SequenceEnemyShot), frontEffectList);
 }
 
 void dropperDeath(const GameObject& o) {
-    sound(2, o);
+    playSoundFrom(SoundExplosionLarge, o);
     // In the enemy shots' list, so the blast hurts the players.
-    new Blast(o.x, o.y, o.vx - 4, 0, entry(16), enemyShotList);
-    new Explosion(o.x, o.y, 0, 0, KindExplosionLarge, entry(10), frontEffectList);
+    new Blast(o.x, o.y, o.vx - 4, 0, entry(SequenceBlast), enemyShotList);
+    new Explosion(o.x, o.y, 0, 0, KindExplosionLarge, entry(SequenceMissileExplosion), frontEffectList);
 }
 
 void bossGunDeath(const GameObject& o) {
-    sound(1, o);
+    playSoundFrom(SoundExplosionMedium, o);
     for (const auto& [vx, vy] : {std::pair{-6.0f, 0.0f}, {-4.0f, -2.0f}, {-5.0f, 1.0f}})
-        new Explosion(o.x, o.y, vx, vy, KindExplosion, entry(9), frontEffectList);
-    fragments(o, KindExplosionLong, 9);
+        new Explosion(o.x, o.y, vx, vy, KindExplosion, entry(SequenceExplosion), frontEffectList);
+    fragments(o, KindExplosionLong, SequenceExplosion);
 }
 
 // The last part: the fight is over. The clock runs again, the screen
 // flashes white, and whatever is still on screen goes with the boss.
 void bossHeadDeath(const GameObject& o) {
-    sound(2, o);
-    blastOff(o, KindExplosionSmall, 9);
+    playSoundFrom(SoundExplosionLarge, o);
+    blastOff(o, KindExplosionSmall, SequenceExplosion);
     game.scriptHold = 0;
     game.flashFrames = 10;
     // No player's kill: the clean-up scores nothing.
@@ -225,7 +204,7 @@ int32_t pointsFor(uint16_t kind) {
 
 void destroyObject(GameObject& o, uint16_t kind) {
     award(o, kind);
-    if (kind < 256) return destroyPlayerSide(o, kind);
+    if (kind < KindFighter) return destroyPlayerSide(o, kind);
     switch (kind) {
     case KindFighter:
     case KindDart:
@@ -236,12 +215,12 @@ void destroyObject(GameObject& o, uint16_t kind) {
     case KindCarrier: return carrierDeath(o);
     case KindRoundBullet: return bulletSpark(o, 4);
     case KindSmallBullet: return bulletSpark(o, 24);
-    case KindBeamBullet: sound(15, o); return bulletSpark(o, 11);
+    case KindBeamBullet: playSoundFrom(SoundImpact, o); return bulletSpark(o, 11);
     case KindDropper: return dropperDeath(o);
-    case KindBossCore: sound(3, o); return blastOff(o, KindExplosionBurst, 9);
+    case KindBossCore: playSoundFrom(SoundExplosionHuge, o); return blastOff(o, KindExplosionBurst, SequenceExplosion);
     case KindBossGunRear:
     case KindBossGunFront: return bossGunDeath(o);
-    case KindBossArm: sound(2, o); return blastOff(o, KindExplosionSmall, 9);
+    case KindBossArm: playSoundFrom(SoundExplosionLarge, o); return blastOff(o, KindExplosionSmall, SequenceExplosion);
     case KindBossHead: return bossHeadDeath(o);
     default: return;  // every other kind leaves nothing behind
     }

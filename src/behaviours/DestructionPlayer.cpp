@@ -11,6 +11,7 @@
 #include "behaviours/PowerUpItem.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
+#include "objects/ObjectHelpers.h"
 #include "objects/Particles.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
@@ -19,43 +20,13 @@
 
 namespace {
 
-// The homing missiles' kinds are named by behaviours/HomingMissile.h.
-constexpr uint16_t KindHomingMissile = KindTurningMissile;
-constexpr uint16_t KindHomingMissileStrong = KindStraightMissile;
-
-// Sequences the branches draw from.
-enum : int32_t {
-    SequenceShipBlast = 9,
-    SequenceMissileBlast = 10,
-    SequenceCarrierWreck = 7,
-    SequenceBombBlast = 16,
-    SequenceItem = 19,
-    SequenceBanner = 127,
-};
-
-const SpriteFrame* entry(int32_t n) { return sequenceTable[n].get(); }
-
-// The pan position: x truncated toward zero, held to the integer range so a
-// runaway position cannot make the conversion undefined.
-int32_t truncatedX(float x) {
-    if (std::isnan(x)) return 0;
-    if (x <= -2147483648.0f) return INT32_MIN;
-    if (x >= 2147483648.0f) return INT32_MAX;
-    return int32_t(x);
-}
-
-void sound(int32_t effect, const GameObject& o) { playSoundAt(soundTable[effect], truncatedX(o.x)); }
-
-// rand() % n + c as one draw.
-float spread(int32_t n, int32_t c) { return float(varnak::rand() % n + c); }
-
 // One explosion thrown off with the object's last speed, less the scroll.
-void blastOff(const GameObject& o, uint16_t kind, int32_t sequence) {
+void blastOff(const GameObject& o, uint16_t kind, SequenceEntry sequence) {
     new Explosion(o.x, o.y, o.vx - 2, o.vy, kind, entry(sequence), frontEffectList);
 }
 
 // Ten explosions behind everything, each at a random speed (vy drawn first).
-void fragmentShower(const GameObject& o, uint16_t kind, int32_t sequence) {
+void fragmentShower(const GameObject& o, uint16_t kind, SequenceEntry sequence) {
     for (int i = 0; i < 10; ++i) {
         const float vy = spread(9, -5);
         const float vx = spread(9, -5);
@@ -64,15 +35,15 @@ void fragmentShower(const GameObject& o, uint16_t kind, int32_t sequence) {
 }
 
 // A falling piece of wreck: vy from its own spread, drawn before vx.
-void piece(const GameObject& o, int32_t frame, int32_t vyReach, int32_t vyFrom, int32_t sequence) {
+void piece(const GameObject& o, int32_t frame, int32_t vyReach, int32_t vyFrom, SequenceEntry sequence) {
     const float vy = spread(vyReach, vyFrom);
     const float vx = spread(10, -5);
     new Spark(o.x, o.y, vx, vy, 0.1f, frame, entry(sequence), backEffectList);
 }
-void scatterPiece(const GameObject& o, int32_t frame, int32_t sequence) { piece(o, frame, 10, -5, sequence); }
-void popUpPiece(const GameObject& o, int32_t frame, int32_t sequence) { piece(o, frame, 3, -10, sequence); }
-void dropPiece(const GameObject& o, int32_t frame, int32_t sequence) { piece(o, frame, 10, 0, sequence); }
-void heavyPiece(const GameObject& o, int32_t frame, float vx, float vy, int32_t sequence) {
+void scatterPiece(const GameObject& o, int32_t frame, SequenceEntry sequence) { piece(o, frame, 10, -5, sequence); }
+void popUpPiece(const GameObject& o, int32_t frame, SequenceEntry sequence) { piece(o, frame, 3, -10, sequence); }
+void dropPiece(const GameObject& o, int32_t frame, SequenceEntry sequence) { piece(o, frame, 10, 0, sequence); }
+void heavyPiece(const GameObject& o, int32_t frame, float vx, float vy, SequenceEntry sequence) {
     new Debris(o.x, o.y, vx, vy, 0.5f, frame, entry(sequence), backEffectList);
 }
 
@@ -134,31 +105,31 @@ void continued(const GameObject& banner) {
 }
 
 void itemCarrierDown(const GameObject& o) {
-    sound(1, o);
-    blastOff(o, KindExplosion, SequenceShipBlast);
-    fragmentShower(o, KindExplosionLong, SequenceShipBlast);
+    playSoundFrom(SoundExplosionMedium, o);
+    blastOff(o, KindExplosion, SequenceExplosion);
+    fragmentShower(o, KindExplosionLong, SequenceExplosion);
     const int32_t r = varnak::rand() % 10;
     if (r == 1) {
-        popUpPiece(o, 6, SequenceCarrierWreck);
-        popUpPiece(o, 8, SequenceCarrierWreck);
-        heavyPiece(o, 9, -2, 0, SequenceCarrierWreck);
+        popUpPiece(o, 6, SequenceItemCarrier);
+        popUpPiece(o, 8, SequenceItemCarrier);
+        heavyPiece(o, 9, -2, 0, SequenceItemCarrier);
     } else if (r == 2) {
-        dropPiece(o, 6, SequenceCarrierWreck);
-        dropPiece(o, 8, SequenceCarrierWreck);
-        heavyPiece(o, 9, 1, -5, SequenceCarrierWreck);
+        dropPiece(o, 6, SequenceItemCarrier);
+        dropPiece(o, 8, SequenceItemCarrier);
+        heavyPiece(o, 9, 1, -5, SequenceItemCarrier);
     } else {
-        scatterPiece(o, 6, SequenceCarrierWreck);
-        scatterPiece(o, 7, SequenceCarrierWreck);
-        scatterPiece(o, 8, SequenceCarrierWreck);
+        scatterPiece(o, 6, SequenceItemCarrier);
+        scatterPiece(o, 7, SequenceItemCarrier);
+        scatterPiece(o, 8, SequenceItemCarrier);
     }
     const auto* carrier = dynamic_cast<const ItemCarrier*>(&o);
     new PowerUpItem(o.x, o.y, carrier ? carrier->dropKind : 0, entry(SequenceItem), itemList);
 }
 
 void missileDown(const GameObject& o, uint16_t blast, uint16_t fragments) {
-    sound(7, o);
-    new Explosion(o.x, o.y, 0.5f * o.vx - 2, 0.5f * o.vy, blast, entry(SequenceMissileBlast), frontEffectList);
-    fragmentShower(o, fragments, SequenceMissileBlast);
+    playSoundFrom(SoundExplosionSmall, o);
+    new Explosion(o.x, o.y, 0.5f * o.vx - 2, 0.5f * o.vy, blast, entry(SequenceMissileExplosion), frontEffectList);
+    fragmentShower(o, fragments, SequenceMissileExplosion);
 }
 
 // The game-over banner has run its course: the title starts afresh from
@@ -174,31 +145,31 @@ void destroyPlayerSide(GameObject& o, uint16_t kind) {
     switch (kind) {
     case KindPlayerShip1:
     case KindPlayerShip2:
-        sound(4, o);
-        blastOff(o, KindExplosionSmall, SequenceShipBlast);
-        fragmentShower(o, KindExplosionLong, SequenceShipBlast);
+        playSoundFrom(SoundShipDown, o);
+        blastOff(o, KindExplosionSmall, SequenceExplosion);
+        fragmentShower(o, KindExplosionLong, SequenceExplosion);
         shipLost(o);
         return;
     case KindRapidShot:
-        if (varnak::rand() % 5 == 0) sound(13, o);
-        new Effect(o.x, o.y, EffectKindHitSpark, entry(2), frontEffectList);
+        if (varnak::rand() % 5 == 0) playSoundFrom(SoundRapidHit, o);
+        new Effect(o.x, o.y, EffectKindHitSpark, entry(SequenceRapidShot), frontEffectList);
         return;
-    case KindHomingMissile:
-    case KindHomingMissileStrong: missileDown(o, KindExplosion, KindExplosionLong); return;
+    case KindTurningMissile:
+    case KindStraightMissile: missileDown(o, KindExplosion, KindExplosionLong); return;
     case KindEnemyMissile: missileDown(o, KindExplosionDerived, KindExplosionLongDerived); return;
     case KindBomb: burstBomb(o); return;
     case KindBurstShot:
-        sound(15, o);
-        new Effect(o.x, o.y, EffectKindBurstImpact, entry(3), frontEffectList);
+        playSoundFrom(SoundImpact, o);
+        new Effect(o.x, o.y, EffectKindBurstImpact, entry(SequenceBurst), frontEffectList);
         return;
     case KindItemCarrier: itemCarrierDown(o); return;
     case KindLaserShot:
-        sound(15, o);
-        new Effect(o.x + 30, o.y, EffectKindLaserImpact, entry(17), frontEffectList);
+        playSoundFrom(SoundImpact, o);
+        new Effect(o.x + 30, o.y, EffectKindLaserImpact, entry(SequenceLaser), frontEffectList);
         return;
     case KindSpreadShot: {
-        sound(14, o);
-        auto* e = new Effect(o.x, o.y, EffectKindSpreadFlash, entry(18), frontEffectList);
+        playSoundFrom(SoundSpreadHit, o);
+        auto* e = new Effect(o.x, o.y, EffectKindSpreadFlash, entry(SequenceSpreadShot), frontEffectList);
         e->vx = -0.25f * o.vx;
         e->vy = 0.25f * o.vy;
         return;

@@ -7,21 +7,6 @@
 
 #include "objects/GameObject.h"
 
-// The effect kinds.
-enum : uint16_t {
-    EffectKindRapidFlash = 17,   // rapid-fire muzzle flash
-    EffectKindHitSpark = 18,     // a rapid shot's hit, scattering
-    EffectKindBurstImpact = 35,  // a burst shot's hit, drifting left
-    EffectKindBurstMuzzle = 36,  // the charged burst's blast, drawn by its right edge
-    EffectKindLaserSpark = 47,   // left behind by a strong laser, fading
-    EffectKindLaserFlash = 48,   // laser muzzle flash
-    EffectKindLaserImpact = 49,  // laser hit, moving on to the right
-    EffectKindSpreadFlash = 51,  // spread muzzle and hit flash
-    EffectKindEnemyFlash = 272,  // enemy muzzle flashes, small to large
-    EffectKindEnemyFlashMid = 273,
-    EffectKindEnemyFlashBig = 277,
-};
-
 class Effect : public GameObject {
 public:
     // Still, at (x, y), with the kind's start values (some random); joins

@@ -2,6 +2,7 @@
 
 #include "audio_input/Sound.h"
 #include "objects/EnemyShots.h"
+#include "objects/ObjectHelpers.h"
 #include "objects/Particles.h"
 #include "sprites/DrawSprite.h"
 #include "state/GameState.h"
@@ -24,11 +25,6 @@ constexpr int32_t ChaseEnd = 150;
 // The bomb's start speed, braking one pixel a step.
 constexpr float BombSpeed = 20;
 
-constexpr int32_t SoundBombBurst = 2;
-constexpr int32_t BlastEntry = 16;
-constexpr int32_t BurstEntry = 10;
-constexpr uint16_t KindSmallExplosion = 21;
-constexpr uint16_t KindLargeExplosion = 29;
 constexpr int32_t BombFlashFrames = 10;
 
 // A period of 0 is never due, so no caller's value can divide by zero.
@@ -232,12 +228,12 @@ void HomingMissile::draw(uint16_t* pixels, int32_t pitch) {
 }
 
 void burstBomb(const GameObject& bomb) {
-    playSound(soundTable[SoundBombBurst]);
-    auto* blast = new Blast(bomb.x, bomb.y, 0, 0, sequenceTable[BlastEntry].get(), playerShotList);
+    playSound(soundTable[SoundExplosionLarge]);
+    auto* blast = new Blast(bomb.x, bomb.y, 0, 0, entry(SequenceBlast), playerShotList);
     // The blast hurts what it touches for the player who dropped the bomb.
     blast->owner = bomb.owner;
-    new Explosion(bomb.x, bomb.y, 0, 0, KindSmallExplosion, sequenceTable[BurstEntry].get(), frontEffectList);
-    new Explosion(bomb.x, bomb.y, 0, 0, KindLargeExplosion, sequenceTable[BurstEntry].get(), frontEffectList);
+    new Explosion(bomb.x, bomb.y, 0, 0, KindExplosion, entry(SequenceMissileExplosion), frontEffectList);
+    new Explosion(bomb.x, bomb.y, 0, 0, KindExplosionLarge, entry(SequenceMissileExplosion), frontEffectList);
     game.flashFrames = BombFlashFrames;
     // What the burst destroys is scored for the bomb's player.
     damageListBy(enemyList, 50, bomb.owner);

@@ -8,18 +8,6 @@
 
 #include "objects/GameObject.h"
 
-enum : uint16_t {
-    KindStraightMissile = 52,
-    KindTurningMissile = 24,
-    KindTrailMissile = 38,
-    KindBomb = 33,
-};
-
-// Events a missile raises: an exhaust puff, the bomb's smoke, an after-image.
-constexpr uint16_t EventMissileExhaust = 8;
-constexpr uint16_t EventBombSmoke = 14;
-constexpr uint16_t EventMissileTrail = 20;
-
 class HomingMissile : public GameObject {
 public:
     // Launched with a velocity (the bomb's is replaced by 20 pixels a step

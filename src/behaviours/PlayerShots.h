@@ -7,18 +7,6 @@
 
 #include "objects/GameObject.h"
 
-enum : uint16_t {
-    KindRapidShot = 16,
-    KindBurstShot = 34,
-    KindLaserShot = 46,
-    KindSpreadShot = 50,
-};
-
-// The laser leaves a spark behind it on this event (an Effect of kind 47).
-constexpr uint16_t EventLaserSpark = 32;
-// The burst shot trails a spark on this event, every frame from its second.
-constexpr uint16_t EventBurstSpark = 18;
-
 class PlayerShip;
 
 // Main weapon 0: fast, slightly scattered, fanning out downwards more than

@@ -7,20 +7,6 @@
 
 #include "objects/GameObject.h"
 
-// The item kinds, each with its effect on pickup.
-enum : uint16_t {
-    KindItemRapid = 53,
-    KindItemLaser = 54,
-    KindItemSpread = 55,
-    KindItemSubFirst = 56,
-    KindItemSubSecond = 57,
-    KindItemSubThird = 58,
-    KindItemGauge = 59,
-    KindItemPower = 60,
-    KindItemBomb = 61,
-    KindItemLife = 62,
-};
-
 // After this age the item stops bouncing and leaves.
 constexpr int32_t ItemBounceAge = 600;
 

@@ -6,15 +6,12 @@
 
 #include "audio_input/Sound.h"
 #include "behaviours/HomingMissile.h"
+#include "objects/ObjectHelpers.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
 
 namespace {
 
-constexpr int32_t SoundMissiles = 19;
-constexpr int32_t SoundTrail = 16;
-constexpr int32_t MissileEntry = 5;
-constexpr int32_t TrailEntry = 14;
 constexpr int32_t Levels = 5;
 // Choices of target: that many steps along the enemy list.
 constexpr int32_t TargetChoices = 15;
@@ -35,7 +32,7 @@ struct Level {
 struct Salvo {
     uint16_t kind;
     bool byDirection;
-    int32_t sequence;
+    SequenceEntry sequence;
     Level levels[Levels];
 };
 
@@ -61,7 +58,7 @@ constexpr Level byDirection(int32_t count, const int32_t (&d)[6], int32_t speed)
 
 constexpr Salvo trailSalvo = {KindTrailMissile,
                               true,
-                              TrailEntry,
+                              SequenceEnergyBolt,
                               {byDirection(2, fanTwo, 5), byDirection(2, fanTwo, 7), byDirection(4, fanFour, 7),
                                byDirection(4, fanFour, 9), byDirection(6, fanSix, 9)}};
 
@@ -70,12 +67,12 @@ constexpr Salvo salvoes[2][3] = {
     {
         {KindStraightMissile,
          false,
-         MissileEntry,
+         SequenceHomingMissile,
          {byVelocity(2, shipOneTwo, 6), byVelocity(2, shipOneTwo, 7), byVelocity(4, shipOneFour, 7),
           byVelocity(4, shipOneFour, 8), byVelocity(6, shipOneSix, 9)}},
         {KindTurningMissile,
          false,
-         MissileEntry,
+         SequenceHomingMissile,
          {byVelocity(2, shipOneTwo, 5), byVelocity(2, shipOneTwo, 7), byVelocity(4, shipOneFour, 7),
           byVelocity(4, shipOneFour, 9), byVelocity(6, shipOneSix, 9)}},
         trailSalvo,
@@ -83,23 +80,17 @@ constexpr Salvo salvoes[2][3] = {
     {
         {KindStraightMissile,
          false,
-         MissileEntry,
+         SequenceHomingMissile,
          {byVelocity(2, shipTwoTwo, 6), byVelocity(2, shipTwoTwo, 7), byVelocity(4, shipTwoFour, 7),
           byVelocity(4, shipTwoFour, 8), byVelocity(6, shipTwoSix, 8)}},
         {KindTurningMissile,
          true,
-         MissileEntry,
+         SequenceHomingMissile,
          {byDirection(2, fanTwo, 5), byDirection(2, fanTwo, 7), byDirection(4, fanFour, 7), byDirection(4, fanFour, 9),
           byDirection(6, fanSix, 9)}},
         trailSalvo,
     },
 };
-
-// The ship's x as the pan wants it, held to the integer range.
-int soundX(float x) {
-    if (std::isnan(x)) return 0;
-    return int(std::clamp(x, -1.0e9f, 1.0e9f));
-}
 
 }  // namespace
 
@@ -114,12 +105,12 @@ void fireSubWeapon(GameObject& object) {
     case 3: type = 2; break;
     default: return;
     }
-    playSoundAt(soundTable[ship->option == 3 ? SoundTrail : SoundMissiles], soundX(ship->x));
+    playSoundFrom(ship->option == 3 ? SoundTrail : SoundMissiles, *ship);
     if (ship->optionPower < 0 || ship->optionPower >= Levels) return;
 
     const Salvo& salvo = salvoes[ship->kind == KindPlayerShip1 ? 0 : 1][type];
     const Level& level = salvo.levels[ship->optionPower];
-    const SpriteFrame* frames = sequenceTable[salvo.sequence].get();
+    const SpriteFrame* frames = entry(salvo.sequence);
     for (int32_t i = 0; i < level.count; ++i) {
         const int32_t choice = varnak::rand() % TargetChoices;
         if (salvo.byDirection)

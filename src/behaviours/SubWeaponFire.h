@@ -5,9 +5,9 @@
 
 #include "objects/GameObject.h"
 
-// Events 3 and 4: the sound of the ship's sub-weapon type (0, 2 or 3) and
-// the missiles of that type at its level (0 to 4), into playerShotList, each
-// chasing an enemy of its own random choice. Type 1, any other type, and any
+// EventSubWeapon and EventBothWeapons: the sound of the ship's sub-weapon
+// type (0, 2 or 3) and the missiles of that type at its level (0 to 4), into
+// playerShotList, each chasing an enemy of its own random choice. Type 1, any other type, and any
 // object but a player ship fire nothing and make no sound; a level outside 0
 // to 4 makes the sound and fires nothing.
 void fireSubWeapon(GameObject& ship);

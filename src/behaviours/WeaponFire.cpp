@@ -7,23 +7,15 @@
 #include "audio_input/Sound.h"
 #include "behaviours/Effect.h"
 #include "behaviours/PlayerShots.h"
+#include "objects/ObjectHelpers.h"
 #include "objects/PlayerShip.h"
 
 namespace {
 
-constexpr int32_t SoundBurst = 6;
 // The sound of each main weapon.
-constexpr int32_t weaponSound[3] = {5, 11, 12};
+constexpr SoundEffect weaponSound[3] = {SoundRapidFire, SoundSpreadFire, SoundLaserFire};
 // The spread shots' speed column: 9 pixels a step.
 constexpr int32_t SpreadSpeed = 8;
-
-// Sequence table entries of the shots and flashes.
-constexpr int32_t RapidEntry = 2;
-constexpr int32_t BurstEntry = 3;
-constexpr int32_t LaserEntry = 17;
-constexpr int32_t SpreadEntry = 18;
-
-const SpriteFrame* entry(int32_t n) { return sequenceTable[n].get(); }
 
 struct Point {
     float x, y;
@@ -40,20 +32,13 @@ constexpr GunPair shipOneGuns[12] = {
     {{61, 9}, {58, -14}},  {{60, -2}, {60, -2}},  {{57, 10}, {61, -9}},  {{58, 20}, {60, -17}},
 };
 
-// The ship's x as the pan wants it: truncated toward zero, held to the
-// integer range so that no position makes the conversion undefined.
-int soundX(float x) {
-    if (std::isnan(x)) return 0;
-    return int(std::clamp(x, -1.0e9f, 1.0e9f));
-}
-
 // The ship behind a firing object, or null for anything else.
 const PlayerShip* firingShip(const GameObject& object) {
     if (object.kind != KindPlayerShip1 && object.kind != KindPlayerShip2) return nullptr;
     return dynamic_cast<const PlayerShip*>(&object);
 }
 
-void flash(Point at, uint16_t effectKind, int32_t sequence) {
+void flash(Point at, uint16_t effectKind, SequenceEntry sequence) {
     new Effect(at.x + 10, at.y, effectKind, entry(sequence), frontEffectList);
 }
 
@@ -81,26 +66,27 @@ void shipOneVolley(const PlayerShip& ship, int32_t level) {
     const Point b{ship.x + guns.b.x, ship.y + guns.b.y};
     switch (ship.weapon) {
     case 0:
-        flash(a, EffectKindRapidFlash, RapidEntry);
-        flash(b, EffectKindRapidFlash, RapidEntry);
+        flash(a, EffectKindRapidFlash, SequenceRapidShot);
+        flash(b, EffectKindRapidFlash, SequenceRapidShot);
         for (int32_t i = 0; i <= level; ++i)
-            for (const Point& gun : {a, a, b, b}) new RapidShot(gun.x, gun.y, ship, entry(RapidEntry), playerShotList);
+            for (const Point& gun : {a, a, b, b})
+                new RapidShot(gun.x, gun.y, ship, entry(SequenceRapidShot), playerShotList);
         return;
     case 1:
         for (int32_t row = 0; row <= level; ++row)
             for (int32_t i = 0; i < shipOneFanSize[row]; ++i) {
                 const FanShot& s = shipOneFan[row][i];
                 const Point& gun = s.gunA ? a : b;
-                new SpreadShot(gun.x, gun.y, s.direction, SpreadSpeed, ship, entry(SpreadEntry), playerShotList);
+                new SpreadShot(gun.x, gun.y, s.direction, SpreadSpeed, ship, entry(SequenceSpreadShot), playerShotList);
             }
-        flash(a, EffectKindSpreadFlash, SpreadEntry);
-        flash(b, EffectKindSpreadFlash, SpreadEntry);
+        flash(a, EffectKindSpreadFlash, SequenceSpreadShot);
+        flash(b, EffectKindSpreadFlash, SequenceSpreadShot);
         return;
     case 2:
-        flash(a, EffectKindLaserFlash, LaserEntry);
-        flash(b, EffectKindLaserFlash, LaserEntry);
-        new LaserShot(a.x, a.y, level, ship, entry(LaserEntry), playerShotList);
-        new LaserShot(b.x, b.y, level, ship, entry(LaserEntry), playerShotList);
+        flash(a, EffectKindLaserFlash, SequenceLaser);
+        flash(b, EffectKindLaserFlash, SequenceLaser);
+        new LaserShot(a.x, a.y, level, ship, entry(SequenceLaser), playerShotList);
+        new LaserShot(b.x, b.y, level, ship, entry(SequenceLaser), playerShotList);
         return;
     default: return;
     }
@@ -111,19 +97,19 @@ void shipTwoVolley(const PlayerShip& ship, int32_t level) {
     const Point nose{ship.x + 40, ship.y};  // the flashes sit 10 further on
     switch (ship.weapon) {
     case 0:
-        flash(nose, EffectKindRapidFlash, RapidEntry);
+        flash(nose, EffectKindRapidFlash, SequenceRapidShot);
         for (int32_t i = 0; i <= level; ++i)
-            for (int k = 0; k < 2; ++k) new RapidShot(ship, entry(RapidEntry), playerShotList);
+            for (int k = 0; k < 2; ++k) new RapidShot(ship, entry(SequenceRapidShot), playerShotList);
         return;
     case 1:
         for (int32_t row = 0; row <= level; ++row)
             for (int32_t i = 0; i < shipTwoFanSize[row]; ++i)
-                new SpreadShot(shipTwoFan[row][i], SpreadSpeed, ship, entry(SpreadEntry), playerShotList);
-        flash(nose, EffectKindSpreadFlash, SpreadEntry);
+                new SpreadShot(shipTwoFan[row][i], SpreadSpeed, ship, entry(SequenceSpreadShot), playerShotList);
+        flash(nose, EffectKindSpreadFlash, SequenceSpreadShot);
         return;
     case 2:
-        flash(nose, EffectKindLaserFlash, LaserEntry);
-        new LaserShot(level, ship, entry(LaserEntry), playerShotList);
+        flash(nose, EffectKindLaserFlash, SequenceLaser);
+        new LaserShot(level, ship, entry(SequenceLaser), playerShotList);
         return;
     default: return;
     }
@@ -134,7 +120,7 @@ void shipTwoVolley(const PlayerShip& ship, int32_t level) {
 void fireMainWeapon(GameObject& object) {
     const PlayerShip* ship = firingShip(object);
     if (!ship || ship->weapon < 0 || ship->weapon > 2) return;
-    playSoundAt(soundTable[weaponSound[ship->weapon]], soundX(ship->x));
+    playSoundFrom(weaponSound[ship->weapon], *ship);
     // The ship keeps its level in range; held here too, as the volleys'
     // tables have five rows.
     const int32_t level = std::clamp(ship->power, 0, 4);
@@ -145,7 +131,7 @@ void fireMainWeapon(GameObject& object) {
 void fireChargedBurst(GameObject& object) {
     const PlayerShip* ship = firingShip(object);
     if (!ship) return;
-    playSoundAt(soundTable[SoundBurst], soundX(ship->x));
-    new BurstShot(*ship, entry(BurstEntry), playerShotList);
-    new Effect(ship->x + 50, ship->y, EffectKindBurstMuzzle, entry(BurstEntry), frontEffectList);
+    playSoundFrom(SoundBurst, *ship);
+    new BurstShot(*ship, entry(SequenceBurst), playerShotList);
+    new Effect(ship->x + 50, ship->y, EffectKindBurstMuzzle, entry(SequenceBurst), frontEffectList);
 }

@@ -6,12 +6,12 @@
 
 #include "objects/GameObject.h"
 
-// Events 2 and 4: the volley of the ship's main weapon (0 rapid fire,
-// 1 spread, 2 laser) at its power level, shots into playerShotList, flashes
-// into frontEffectList. Anything but a player ship with one of the three
+// EventMainWeapon and EventBothWeapons: the volley of the ship's main
+// weapon (0 rapid fire, 1 spread, 2 laser) at its power level, shots into
+// playerShotList, flashes into frontEffectList. Anything but a player ship with one of the three
 // weapons fires nothing and makes no sound.
 void fireMainWeapon(GameObject& ship);
 
-// Event 19: one burst shot ahead of the ship and its blast, the same for
-// both ships.
+// EventChargedShot: one burst shot ahead of the ship and its blast, the
+// same for both ships.
 void fireChargedBurst(GameObject& ship);

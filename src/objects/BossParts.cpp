@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "objects/ObjectHelpers.h"
 #include "objects/Random.h"
 #include "sprites/SpriteFrame.h"
 #include "state/GameState.h"
@@ -134,7 +135,7 @@ void BossPart::updateCore() {
     } else if (mode == 1) {
         if (x < 490) vx = 1;
         if (x > 480) vx = -1;
-        if (state == StateNone && age % 100 == 0) state = 34;
+        if (state == StateNone && age % 100 == 0) state = EventCoreBulletRing;
     }
     if (state == StateDying) state = StateWreck;
     if (life <= 0 && state != StateWreck) {
@@ -150,7 +151,7 @@ void BossPart::updateGun() {
     follow(false);
     if (state == StateNone) {
         const int32_t phase = age % 150;
-        if (phase >= 37 && phase <= 52 && (phase - 37) % 3 == 0) state = 35;
+        if (phase >= 37 && phase <= 52 && (phase - 37) % 3 == 0) state = EventGunShot;
     }
     if (age % 150 == 0) selector = varnak::rand() % 2;
     // The burning wreck cycles through frames 1 to 3; reaching 4 wraps to
@@ -171,7 +172,7 @@ void BossPart::updateArm() {
     follow(state != StateDying && state != StateWreck);
     if (state == StateNone) {
         const int32_t phase = age % 200;
-        if (phase == 107 || (phase >= 87 && phase <= 105 && (phase - 87) % 3 == 0)) state = 36;
+        if (phase == 107 || (phase >= 87 && phase <= 105 && (phase - 87) % 3 == 0)) state = EventArmShot;
         if (age % 150 == 0) selector = varnak::rand() % 2;
     }
     if (state == StateDying) state = StateWreck;
@@ -221,7 +222,7 @@ void BossPart::headProgramme(bool bothWrecked, bool hung) {
     case 1:
         poseScript();
         if (age == 165) pose(1, 0);
-        if (age == 138) state = 37;
+        if (age == 138) state = EventHeadBulletRing;
         if (age == 170) {
             pose(0, 0);
             age = 0;
@@ -236,10 +237,10 @@ void BossPart::headProgramme(bool bothWrecked, bool hung) {
             age = 0;
             mode = 3;
         }
-        if (frame == 3 && age % 2 == 0 && age > 145) state = 38;
+        if (frame == 3 && age % 2 == 0 && age > 145) state = EventHeadShot;
         return;
     case 3:
-        if (age == 60) state = 39;
+        if (age == 60) state = EventHeadMissiles;
         if (age == 123) mode = bothWrecked ? 4 : 2;
         return;
     case 4:
@@ -254,17 +255,17 @@ void BossPart::headProgramme(bool bothWrecked, bool hung) {
                 x -= 10;
                 y += 5;
             }
-            if (age % 3 == 0) state = 41;
+            if (age % 3 == 0) state = EventHeadFastMissile;
         }
         if (age == 205) {
             pose(1, 0);
             age = 0;
             mode = 5;
         }
-        if (frame == 3 && age % 2 == 0 && age > 145) state = 40;
+        if (frame == 3 && age % 2 == 0 && age > 145) state = EventHeadFastShot;
         return;
     case 5:
-        if (age == 40 || age == 90) state = 39;
+        if (age == 40 || age == 90) state = EventHeadMissiles;
         if (age == 123) mode = bothWrecked ? 4 : 2;
         return;
     default: return;
@@ -272,13 +273,12 @@ void BossPart::headProgramme(bool bothWrecked, bool hung) {
 }
 
 void makeBoss() {
-    const auto entry = [](int32_t n) -> const SpriteFrame* { return sequenceTable[n].get(); };
-    auto* core = new BossPart(KindBossCore, nullptr, nullptr, nullptr, entry(48), enemyList);
-    new BossPart(KindBossGunFront, core, nullptr, nullptr, entry(49), upperEnemyList);
-    new BossPart(KindBossGunRear, core, nullptr, nullptr, entry(49), upperEnemyList);
-    auto* joint = new BossPart(KindBossJoint, core, nullptr, nullptr, entry(50), enemyList);
-    auto* arm = new BossPart(KindBossArm, joint, nullptr, nullptr, entry(51), upperEnemyList);
-    new BossPart(KindBossHead, joint, core, arm, entry(52), enemyList);
+    auto* core = new BossPart(KindBossCore, nullptr, nullptr, nullptr, entry(SequenceBossCore), enemyList);
+    new BossPart(KindBossGunFront, core, nullptr, nullptr, entry(SequenceBossGuns), upperEnemyList);
+    new BossPart(KindBossGunRear, core, nullptr, nullptr, entry(SequenceBossGuns), upperEnemyList);
+    auto* joint = new BossPart(KindBossJoint, core, nullptr, nullptr, entry(SequenceBossJoint), enemyList);
+    auto* arm = new BossPart(KindBossArm, joint, nullptr, nullptr, entry(SequenceBossArm), upperEnemyList);
+    new BossPart(KindBossHead, joint, core, arm, entry(SequenceBossHead), enemyList);
 }
 
 int32_t bossSelector(const GameObject& part) {

@@ -10,15 +10,6 @@
 #include "objects/GameObject.h"
 #include "objects/ObjectRef.h"
 
-enum : uint16_t {
-    KindBossCore = 280,
-    KindBossGunRear = 281,
-    KindBossGunFront = 282,
-    KindBossJoint = 283,
-    KindBossArm = 284,
-    KindBossHead = 285,
-};
-
 class BossPart : public CombatObject {
 public:
     // For the head, partnerA is the core and partnerC the arm; the other

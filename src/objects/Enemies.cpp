@@ -62,7 +62,7 @@ void Fighter::update() {
     if (aiming && age > 45 && age < 400) steer16();
     x += vx;
     y += vy;
-    if (age % 120 == 0) raise(16);
+    if (age % 120 == 0) raise(EventFighterShot);
     if (age > 600 && (x < -80 || x > 720 || y < -80 || y > 560)) state = StateRemove;
     finish();
 }
@@ -148,7 +148,7 @@ void Gunboat::update() {
         else vy = varnak::rand() % 2 ? 1.0f : -1.0f;
     }
     if (age == 135) ++frame;
-    if (age % 30 == 0) raise(17);
+    if (age % 30 == 0) raise(EventGunboatShot);
     if (x < -80 || x > 720) state = StateRemove;
     finish();
 }
@@ -222,7 +222,7 @@ void Cruiser::cannon() {
     vy = 0;
     if (d == 45) {
         vx = 60;
-        raise(24);
+        raise(EventCruiserBeam);
     }
     if (d > 45) {
         if (++frame == 6) frame = 1;
@@ -252,7 +252,7 @@ void Cruiser::update() {
     case 4: flyToWaypoint(); break;
     case 1:
         vx = vy = 0;
-        if ((phaseEnd - age) % 25 == 10) raise(22);
+        if ((phaseEnd - age) % 25 == 10) raise(EventCruiserTwinShot);
         if (age > phaseEnd) {
             newWaypoint();
             mode = 2;
@@ -260,7 +260,7 @@ void Cruiser::update() {
         break;
     case 3:
         vx = vy = 0;
-        if ((phaseEnd - age) % 50 == 10) raise(23);
+        if ((phaseEnd - age) % 50 == 10) raise(EventCruiserMissiles);
         if (age > phaseEnd) {
             waypointX = varnak::rand() % 100 + 500;
             // The target, checked above, is never gone here: the height is
@@ -341,7 +341,7 @@ void Sniper::update() {
         if (t == 69) {
             frame = 2;
             vx = 0.5f;
-            raise(25);
+            raise(EventSniperShot);
             mode = 2;
             age = 0;
         }
@@ -349,7 +349,7 @@ void Sniper::update() {
     case 2:
         frame = sweepFrame(t, frame);
         if (t == 29 || t == 109 || t == 159) vx = 0.25f;
-        if (age % 10 == 2) raise(25);
+        if (age % 10 == 2) raise(EventSniperShot);
         if (t == 169) {
             frame = 0;
             age = 0;
@@ -366,7 +366,7 @@ void Sniper::update() {
         break;
     default: break;
     }
-    if (state == 25 && frame >= 0 && frame < 8) {
+    if (state == EventSniperShot && frame >= 0 && frame < 8) {
         muzzleDx = sniperMuzzles[frame].dx;
         muzzleDy = sniperMuzzles[frame].dy;
         muzzleDirection = sniperMuzzles[frame].direction;
@@ -403,7 +403,7 @@ Carrier::Carrier(float x, float y, const SpriteFrame* frames, GameObject* target
 void Carrier::update() {
     clearEvent();
     // The smoke of a damaged hull; the number is drawn only then.
-    if (life < 1400 && varnak::rand() % 3 == 0) raise(30);
+    if (life < 1400 && varnak::rand() % 3 == 0) raise(EventCarrierSmoke);
     checkTarget();
     switch (mode) {
     case 0:
@@ -431,7 +431,7 @@ void Carrier::update() {
             } else {
                 gunDirection = varnak::rand() % 11 + 27;
             }
-            raise(27);
+            raise(EventCarrierGunShot);
         }
         if (age > phaseEnd) {
             waypointX = varnak::rand() % 150 + 300;
@@ -448,7 +448,7 @@ void Carrier::update() {
         if (!target) vy = 0;
         else if (target->y > y) vy = 0.5f;
         else if (target->y < y) vy = -0.5f;
-        if (age % 50 == 10) raise(28);
+        if (age % 50 == 10) raise(EventCarrierBulletRing);
         if (age > phaseEnd) {
             mode = 3;
             phaseEnd = age + 60;
@@ -461,12 +461,12 @@ void Carrier::update() {
     ++age;
     // One damage mark per update: knocked back, the next damage frame.
     if (damageMark >= life) {
-        raise(29);
+        raise(EventCarrierBlast);
         damageMark -= 500;
         x += 30;
         ++frame;
     }
-    if (age % 100 == 0) raise(26);
+    if (age % 100 == 0) raise(EventCarrierDropper);
     finish();
 }
 

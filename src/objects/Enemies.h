@@ -7,19 +7,6 @@
 
 #include "objects/GameObject.h"
 
-// Object kinds of the enemy classes.
-enum : uint16_t {
-    KindItemCarrier = 37,
-    KindFighter = 256,
-    KindDart = 257,
-    KindGunboat = 258,
-    KindWeaver = 259,
-    KindCruiser = 260,
-    KindSniper = 261,
-    KindCarrier = 262,
-    KindDropper = 278,
-};
-
 // The fields the enemy classes share, and their common steps.
 class Enemy : public CombatObject {
 public:
@@ -41,7 +28,7 @@ public:
 protected:
     // Writes an event for the dispatcher, unless the object is dying or
     // being removed: a later event must not hide its death.
-    void raise(uint16_t event) {
+    void raise(EventCode event) {
         if (state != StateDying && state != StateRemove) state = event;
     }
     // The first step of an update: no event unless dying.

@@ -63,12 +63,12 @@ EnemyBullet::EnemyBullet(float x, float y, uint16_t kind, int32_t direction, con
 
 void EnemyBullet::setKindValues(bool directionMade) {
     switch (kind) {
-    case 266: life = 2, frame = 0; return;
-    case 267: life = 1, frame = 16; return;
-    case 268:
-    case 269:
-    case 270: life = 1, frame = 0; return;
-    case 271:
+    case KindRoundBullet: life = 2, frame = 0; return;
+    case KindSmallBullet: life = 1, frame = 16; return;
+    case KindPlainBullet1:
+    case KindPlainBullet2:
+    case KindPlainBullet3: life = 1, frame = 0; return;
+    case KindBeamBullet:
         if (!directionMade) return;
         // The beam flies flat out to the left whatever its direction says.
         life = 20, frame = 9, vx = -16;
@@ -81,21 +81,21 @@ void EnemyBullet::update() {
     ++age;
     // Kinds without an animation of their own keep their frame, so none
     // runs past the end of its sequence.
-    if (kind >= 266 && kind <= 271 && age % 3 == 0) ++frame;
+    if (kind >= KindRoundBullet && kind <= KindBeamBullet && age % 3 == 0) ++frame;
     hitFlash = age % 5 == 0 ? 1 : 0;
     x += vx;
     y += vy;
     switch (kind) {
-    case 266:
+    case KindRoundBullet:
         if (frame >= 4) frame = 0;
         break;
-    case 267:
+    case KindSmallBullet:
         if (frame >= 20) frame = 16;
         break;
-    case 268:
-    case 269:
-    case 270:
-    case 271:
+    case KindPlainBullet1:
+    case KindPlainBullet2:
+    case KindPlainBullet3:
+    case KindBeamBullet:
         if (frame >= 11) frame = 9;
         break;
     default: break;
@@ -139,8 +139,8 @@ void EnemyMissile::checkTarget() {
 void EnemyMissile::update() {
     if (state != StateDying) state = StateNone;
     if (state == StateNone) {
-        if (kind == KindFastMissile) state = 21;  // after-image
-        else if (age % 3 == 0) state = 9;         // exhaust
+        if (kind == KindFastMissile) state = EventFastMissileTrail;
+        else if (age % 3 == 0) state = EventEnemyMissileExhaust;
     }
     ++age;
     // Every update, not only while steering, so a missile never holds a

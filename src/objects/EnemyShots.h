@@ -7,14 +7,6 @@
 
 #include "objects/GameObject.h"
 
-enum : uint16_t {
-    KindEnemyMissile = 25,
-    KindFastMissile = 40,
-    KindRoundBullet = 266,
-    KindSmallBullet = 267,
-    KindBeamBullet = 271,
-};
-
 class EnemyBullet : public CombatObject {
 public:
     // Aimed: picks its target from targetList by selector and flies toward

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 
+#include "objects/EventCodes.h"
+#include "objects/ObjectKinds.h"
 #include "objects/ObjectRef.h"
 #include "sprites/SpriteFrame.h"
 
 // Values of the state word: 1 is no event; 2 to 0x0FFF are frame events
-// for the dispatcher; the rest mark the end of an object's life.
+// for the dispatcher (EventCodes.h); the rest mark the end of an object's
+// life.
 enum : uint16_t {
     StateNone = 1,
     StateEventFirst = 2,
@@ -16,16 +19,6 @@ enum : uint16_t {
     StateDying = 0x1000,
     StateWreck = 0x1001,
     StateRemove = 0x8000,
-};
-
-// The kinds the object system itself treats specially. Every other kind
-// belongs to its class.
-enum : uint16_t {
-    KindListHead = 0,
-    KindPlayerShip1 = 1,
-    KindPlayerShip2 = 2,
-    KindPickupFirst = 53,
-    KindPickupLast = 68,
 };
 
 // Effect and anchor flags of the usual draw: centred, plain copy.

@@ -4,8 +4,6 @@
 
 #include "objects/GameObject.h"
 
-enum : uint16_t { KindMote = 20 };
-
 class Mote : public GameObject {
 public:
     // Kind 20 gets a random upward drift and a random lifetime (kept in

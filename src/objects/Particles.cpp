@@ -99,8 +99,8 @@ void Debris::update() {
     move(*this);
     vy += gravity;
     if (kind != KindDebris && kind != KindDebrisLarge) return;
-    const uint16_t trail = kind == KindDebris ? 12 : 31;
-    const uint16_t landing = kind == KindDebris ? 13 : 7;
+    const uint16_t trail = kind == KindDebris ? EventDebrisSmoke : EventWreckCloud;
+    const uint16_t landing = kind == KindDebris ? EventDebrisLanding : EventExplosionBurst;
     if (state != landing) state = age % 2 ? uint16_t(StateNone) : trail;
     if (life <= 0) state = StateRemove;
     if (y > 340 && state != StateRemove) {
@@ -144,17 +144,17 @@ void Explosion::update() {
         if (frame > 11) state = StateRemove;
         return;
     case KindExplosionBurst:
-        if (t == 1) state = 7, frame = 1;
+        if (t == 1) state = EventExplosionBurst, frame = 1;
         if (t == 7) frame = 2;
         if (t == 11) state = StateRemove;
         return;
     case KindExplosionSmall:
-        if (t == 1) state = 10;
+        if (t == 1) state = EventExplosionBurstSmall;
         if (t == 3) frame = 2;
         if (t == 5) state = StateRemove;
         return;
     case KindExplosionLarge:
-        if (t == 1) state = 11;
+        if (t == 1) state = EventExplosionBurstLarge;
         if (t == 3) frame = 2;
         if (t == 7) state = StateRemove;
         return;

@@ -8,27 +8,6 @@
 
 #include "objects/GameObject.h"
 
-enum : uint16_t {
-    KindFlare = 19,
-    KindExplosion = 21,
-    KindExplosionLong = 22,
-    KindExplosionBurst = 23,
-    KindShipExhaust = 26,
-    KindMissileExhaust = 27,
-    KindExplosionSmall = 28,
-    KindExplosionLarge = 29,
-    KindSmoke = 30,
-    KindSpark = 31,
-    KindDebris = 32,
-    KindShipAfterimage = 39,
-    KindMissileAfterimage = 41,
-    KindExplosionDerived = 42,
-    KindExplosionLongDerived = 43,
-    KindSmokeLarge = 44,
-    KindDebrisLarge = 45,
-    KindBlast = 279,
-};
-
 // The bomb's and the dropper's blast: sits in a shot list and hurts what it
 // touches, 5 a frame, and cannot be destroyed.
 class Blast : public GameObject {
@@ -59,7 +38,8 @@ public:
 };
 
 // Kinds 21, 22, 42, 43 are pictures; 23, 28 and 29 raise one burst event
-// (7, 10, 11) and 28, 29 draw nothing.
+// (EventExplosionBurst, EventExplosionBurstSmall, EventExplosionBurstLarge)
+// and 28, 29 draw nothing.
 class Explosion : public GameObject {
 public:
     Explosion(float x, float y, float vx, float vy, uint16_t kind, const SpriteFrame* frames, GameObject* list);

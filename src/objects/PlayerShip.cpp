@@ -5,20 +5,11 @@
 
 #include "audio_input/Input.h"
 #include "audio_input/Sound.h"
+#include "objects/ObjectHelpers.h"
 #include "sprites/DrawSprite.h"
 #include "state/GameState.h"
 
 namespace {
-
-constexpr int32_t SoundRest = 18;
-constexpr int32_t SoundPickup = 10;
-
-// The screen x a sound is panned by: truncated, and held to the integer
-// range so that no position makes the conversion undefined.
-int soundX(float x) {
-    if (std::isnan(x)) return 0;
-    return int(std::clamp(x, -1.0e9f, 1.0e9f));
-}
 
 // The sub-weapon a profile's option code stands for; 0 for a code that is
 // none of the four.
@@ -115,7 +106,7 @@ void PlayerShip::update() {
         dashing = 0;
     }
 
-    if (restCounter == ShipRestTone && restBefore != ShipRestTone) playSoundAt(soundTable[SoundRest], soundX(x));
+    if (restCounter == ShipRestTone && restBefore != ShipRestTone) playSoundFrom(SoundRest, *this);
     removalRule();
 }
 
@@ -275,9 +266,9 @@ void PlayerShip::draw(uint16_t* pixels, int32_t pitch) {
 
 GameObject* launchPlayerShip(PlayerProfile* profile, GameObject* list) {
     if (!profile) return nullptr;
-    const SpriteFrame* aura = sequenceTable[3].get();
-    if (profile->character == 0) return new PlayerShip1(profile, sequenceTable[0].get(), aura, list);
-    return new PlayerShip2(profile, sequenceTable[1].get(), aura, list);
+    const SpriteFrame* aura = entry(SequenceBurst);
+    if (profile->character == 0) return new PlayerShip1(profile, entry(SequenceShip1), aura, list);
+    return new PlayerShip2(profile, entry(SequenceShip2), aura, list);
 }
 
 namespace {
@@ -306,48 +297,48 @@ void applyPickup(GameObject& object, GameObject& item) {
     if (!p || !ship) return;
     const bool first = p->character == 0;
     switch (item.kind) {
-    case 53:
+    case KindItemRapid:
         takeWeapon(ship->weapon, ship->power, 0);
         p->weapon = 0;
         p->mainInterval = first ? 6 : 4;
         break;
-    case 54:
+    case KindItemLaser:
         takeWeapon(ship->weapon, ship->power, 1);
         p->weapon = 1;
         p->mainInterval = first ? 24 : 16;
         break;
-    case 55:
+    case KindItemSpread:
         takeWeapon(ship->weapon, ship->power, 2);
         p->weapon = 2;
         p->mainInterval = first ? 18 : 12;
         break;
-    case 56:
+    case KindItemSubFirst:
         takeWeapon(ship->option, ship->optionPower, 0);
         p->optionCode = 4;
         break;
-    case 57:
+    case KindItemSubSecond:
         takeWeapon(ship->option, ship->optionPower, 2);
         p->optionCode = 5;
         break;
-    case 58:
+    case KindItemSubThird:
         takeWeapon(ship->option, ship->optionPower, 3);
         p->optionCode = 6;
         break;
-    case 59:
+    case KindItemGauge:
         p->gaugeMax = std::min(p->gaugeMax + 25, 200);
         p->gauge = p->gaugeMax;
         break;
-    case 60:
+    case KindItemPower:
         ++ship->power;
         ++ship->optionPower;
         break;
-    case 61: ++p->bombs; break;
-    case 62: ++p->lives; break;
-    default: break;  // 63 to 68 only make the sound
+    case KindItemBomb: ++p->bombs; break;
+    case KindItemLife: ++p->lives; break;
+    default: break;  // the other pickups only make the sound
     }
     ship->power = std::clamp(ship->power, 0, 4);
     ship->optionPower = std::clamp(ship->optionPower, 0, 4);
     p->power = ship->power;
     p->optionPower = ship->optionPower;
-    playSoundAt(soundTable[SoundPickup], soundX(ship->x));
+    playSoundFrom(SoundPickup, *ship);
 }

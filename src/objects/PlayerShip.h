@@ -26,17 +26,6 @@ enum : uint16_t {
     ShipBomb = 0x40,
 };
 
-// The frame events a ship raises in its state word.
-enum : uint16_t {
-    EventMainWeapon = 2,
-    EventSubWeapon = 3,
-    EventBothWeapons = 4,
-    EventEntryBurst = 5,
-    EventDashBurst = 6,
-    EventBomb = 15,
-    EventChargedShot = 19,
-};
-
 // Fire released this long charges the burst; the aura shows a little
 // earlier and the rest tone plays on the way.
 constexpr int32_t ShipChargeFull = 120;

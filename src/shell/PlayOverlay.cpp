@@ -6,6 +6,7 @@
 
 #include "audio_input/Input.h"
 #include "objects/GameObject.h"
+#include "objects/ObjectKinds.h"
 #include "objects/PlayerProfile.h"
 #include "shell/ScreenText.h"
 #include "shell/ScriptedRun.h"
@@ -13,8 +14,7 @@
 
 namespace {
 
-// The banners' kinds (behaviours/Banner.h) and the count-down's mode there.
-constexpr uint16_t GameOverBanner = 70, ContinueBanner = 72;
+// The count-down's mode while its digit shows (behaviours/Banner.h).
 constexpr int32_t CountingDown = 4;
 // The fire button: control 4, entry 4 of the key map, joystick button 1.
 constexpr int FireEntry = 4;
@@ -52,8 +52,8 @@ void drawFinalScores(platform::Surface* target, int32_t y) {
 void drawPlayOverlay(platform::Surface* target) {
     bool gameOver = false;
     for (GameObject* o = overlayList->next; o != overlayList; o = o->next) {
-        if (o->kind == GameOverBanner) gameOver = true;
-        if (o->kind != ContinueBanner || o->mode != CountingDown) continue;
+        if (o->kind == KindBannerGameOver) gameOver = true;
+        if (o->kind != KindBannerContinue || o->mode != CountingDown) continue;
         const int player = o->owner == 2 ? 2 : 1;
         const uint8_t key = keyMap[player - 1][FireEntry];
         std::string fire = key ? keyName(key) : "";

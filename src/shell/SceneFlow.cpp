@@ -17,7 +17,7 @@
 
 bool menuConfirmDown() { return inputButton(13, 1) || inputButton(12, 1) || inputButton(4, 1); }
 
-void playMenuTone() { playSound(soundTable[0]); }
+void playMenuTone() { playSound(soundTable[SoundMenuTone]); }
 
 void copyPicture(platform::Surface* destination, platform::Surface* source) {
     destination->bltFast(0, 0, source, nullptr, platform::BltFastNoColorKey | platform::BltFastWait);

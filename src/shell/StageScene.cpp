@@ -6,6 +6,7 @@
 #include "display/Transitions.h"
 #include "objects/GameObject.h"
 #include "objects/Mote.h"
+#include "objects/ObjectHelpers.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
@@ -21,8 +22,6 @@ namespace {
 
 // Pictures the stage's sequence file loads.
 enum : int32_t { PictureLayers = 0, PictureNear = 1, PictureFront = 2, PicturePanel = 3 };
-// Sequences the stage itself draws from.
-enum : int32_t { SequenceMote = 60 };
 
 constexpr int32_t ScreenWidth = 640;
 constexpr int32_t PanelTop = 400;
@@ -45,8 +44,8 @@ void fillRows(platform::Surface* target, int32_t y, int32_t height) {
 void stageStep() {
     stageClockStep();
     stageScriptStep();
-    drawBackground(0, nullptr);
-    drawForeground(0, nullptr);
+    stepBackground();
+    stepForeground();
     objectStep();
 }
 
@@ -88,10 +87,10 @@ void startStage() {
 void stageDraw() {
     platform::Surface* target =
         game.softwareSprites && game.composeInWorkSurface && game.workSurface ? game.workSurface : game.backBuffer;
-    drawBackground(1, target);
+    drawBackground(target);
     drawObjectsOnto(target);
     drawStatus(game.backBuffer);
-    drawForeground(1, game.backBuffer);
+    drawForeground(game.backBuffer);
     drawPlayOverlay(game.backBuffer);
     if (game.drawFrame == 1) startStage();
 }
@@ -131,13 +130,13 @@ void drawBandStrip(platform::Surface* target, platform::Surface* picture, int32_
     target->bltFast(ScreenWidth - column, y, picture, &tail, copyFlags(keyed));
 }
 
-void drawBackground(int draw, platform::Surface* target) {
-    if (draw) {
-        drawBandStrip(target, picture(PictureLayers), 0, 180, 1, game.scrollFar, 0, false);
-        drawBandStrip(target, picture(PictureLayers), 180, 160, 1, game.scrollMid, 180, false);
-        drawBandStrip(target, picture(PictureNear), 0, 160, 3, game.scrollNear, 180, true);
-        return;
-    }
+void drawBackground(platform::Surface* target) {
+    drawBandStrip(target, picture(PictureLayers), 0, 180, 1, game.scrollFar, 0, false);
+    drawBandStrip(target, picture(PictureLayers), 180, 160, 1, game.scrollMid, 180, false);
+    drawBandStrip(target, picture(PictureNear), 0, 160, 3, game.scrollNear, 180, true);
+}
+
+void stepBackground() {
     if (game.sceneFrame == 0) game.scrollFar = game.scrollMid = game.scrollNear = 0;
     if (game.sceneFrame % 5 == 0) ++game.scrollFar;
     game.scrollMid += 2;
@@ -149,15 +148,15 @@ void drawBackground(int draw, platform::Surface* target) {
         // y is drawn before x.
         const float moteY = float(300 + varnak::rand() % 100);
         const float moteX = float(varnak::rand() % 960);
-        new Mote(moteX, moteY, KindMote, sequenceTable[SequenceMote].get(), frontEffectList);
+        new Mote(moteX, moteY, KindMote, entry(SequenceMote), frontEffectList);
     }
 }
 
-void drawForeground(int draw, platform::Surface* target) {
-    if (draw) {
-        drawBandStrip(target, picture(PictureFront), 0, 120, 4, game.scrollFront, 280, true);
-        return;
-    }
+void drawForeground(platform::Surface* target) {
+    drawBandStrip(target, picture(PictureFront), 0, 120, 4, game.scrollFront, 280, true);
+}
+
+void stepForeground() {
     game.scrollFront = (game.sceneFrame == 0 ? 0 : game.scrollFront) + 10;
     if (game.scrollFront >= 2560) game.scrollFront -= 2560;
 }

@@ -11,11 +11,15 @@
 
 void stageScene(int draw);
 
-// draw 0: moves the three background layers and makes the two motes of this
-// step; draw 1: draws the far, middle and near layers into target.
-void drawBackground(int draw, platform::Surface* target);
-// draw 0: moves the foreground strip; draw 1: draws it into target.
-void drawForeground(int draw, platform::Surface* target);
+// The logic step's half: moves the three background layers and makes the
+// two motes of this step.
+void stepBackground();
+// Draws the far, middle and near layers into target.
+void drawBackground(platform::Surface* target);
+// Moves the foreground strip.
+void stepForeground();
+// Draws the foreground strip into target.
+void drawForeground(platform::Surface* target);
 // The status panel with each player's score, lives, bombs and dash gauge.
 void drawStatus(platform::Surface* target);
 // value in decimal (0 for anything below 1), zeros in front up to digits,

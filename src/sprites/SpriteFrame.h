@@ -29,10 +29,10 @@ public:
     uint16_t width = 0;
     uint16_t height = 0;
     uint32_t wordCount = 0;
-    std::unique_ptr<uint16_t[]> runs;           // run data in the display's layout
-    platform::Surface* surface = nullptr;       // owned by surfaceTable
+    std::unique_ptr<uint16_t[]> runs;            // run data in the display's layout
+    platform::Surface* surface = nullptr;        // owned by surfaceTable
     std::unique_ptr<platform::Rect> sourceRect;  // the image inside surface
-    std::unique_ptr<SpriteFrame> derived;       // recoloured copy for flashes
+    std::unique_ptr<SpriteFrame> derived;        // recoloured copy for flashes
     // A derived frame shares its base frame's boxes, so they are shared.
     std::shared_ptr<CollisionBox> boxes[4];
     // The blitters' flat list of the opaque runs, made from runs on the
@@ -51,6 +51,43 @@ constexpr int32_t SurfaceTableSize = 256;
 extern SpriteSequence sequenceTable[SequenceTableSize];
 extern int32_t frameCountTable[SequenceTableSize];
 extern std::unique_ptr<platform::Surface> surfaceTable[SurfaceTableSize];
+
+// The entries of sequenceTable the game draws from; no other is loaded.
+enum SequenceEntry : int32_t {
+    SequenceShip1 = 0,
+    SequenceShip2 = 1,
+    SequenceRapidShot = 2,
+    SequenceBurst = 3,
+    SequenceHomingMissile = 5,
+    SequenceExhaust = 6,
+    SequenceItemCarrier = 7,
+    SequenceFlare = 8,
+    SequenceExplosion = 9,
+    SequenceMissileExplosion = 10,
+    SequenceSmoke = 11,
+    SequenceBomb = 12,
+    SequenceEnemyShot = 13,
+    SequenceEnergyBolt = 14,
+    SequenceEnemyMissile = 15,
+    SequenceBlast = 16,
+    SequenceLaser = 17,
+    SequenceSpreadShot = 18,
+    SequenceItem = 19,
+    SequenceFighter = 20,
+    SequenceDart = 21,
+    SequenceGunboat = 22,
+    SequenceWeaver = 23,
+    SequenceCruiser = 24,
+    SequenceSniper = 25,
+    SequenceCarrier = 26,
+    SequenceBossCore = 48,
+    SequenceBossGuns = 49,
+    SequenceBossJoint = 50,
+    SequenceBossArm = 51,
+    SequenceBossHead = 52,
+    SequenceMote = 60,
+    SequenceBanner = 127,
+};
 
 // Frees the frame's runs, rectangle, derived frame and boxes. The surface
 // belongs to surfaceTable and stays.

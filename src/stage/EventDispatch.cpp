@@ -1,6 +1,5 @@
 #include "stage/EventDispatch.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "audio_input/Sound.h"
@@ -13,6 +12,7 @@
 #include "objects/BossParts.h"
 #include "objects/Enemies.h"
 #include "objects/EnemyShots.h"
+#include "objects/ObjectHelpers.h"
 #include "objects/Particles.h"
 #include "objects/PlayerProfile.h"
 #include "objects/Random.h"
@@ -45,8 +45,8 @@ GameObject* EventMakers::smoke(float x, float y, float vx, float vy, uint16_t ki
                                GameObject* list) {
     return new Smoke(x, y, vx, vy, kind, f, list);
 }
-GameObject* EventMakers::spark(float x, float y, float vx, float vy, float gravity, int32_t frame,
-                               const SpriteFrame* f, GameObject* list) {
+GameObject* EventMakers::spark(float x, float y, float vx, float vy, float gravity, int32_t frame, const SpriteFrame* f,
+                               GameObject* list) {
     return new Spark(x, y, vx, vy, gravity, frame, f, list);
 }
 GameObject* EventMakers::exhaust(GameObject& source, uint16_t kind, const SpriteFrame* f, GameObject* list) {
@@ -98,42 +98,25 @@ void useEventMakers(EventMakers* makers) { currentMakers = makers ? makers : &ga
 
 namespace {
 
-// Sequence table entry n.
-const SpriteFrame* entry(int32_t n) { return sequenceTable[n].get(); }
-
-// The source's x as the pan wants it: truncated toward zero, and held to the
-// integer range so a runaway position cannot make the conversion undefined.
-int32_t truncatedX(float x) {
-    if (std::isnan(x)) return 0;
-    if (x <= -2147483648.0f) return INT32_MIN;
-    if (x >= 2147483648.0f) return INT32_MAX;
-    return int32_t(x);
-}
-
-void sound(int32_t effect, const GameObject& source) { playSoundAt(soundTable[effect], truncatedX(source.x)); }
-
-// rand() % n + c as one draw.
-float spread(int32_t n, int32_t c) { return float(varnak::rand() % n + c); }
-
-// Events 5 and 6: the flare of a dash or the entry, behind the ship while it
-// is banked (frames 0 to 3), in front of it while it spins.
+// The flare of a dash or the entry: behind the ship while it is banked
+// (frames 0 to 3), in front of it while it spins.
 void dashFlare(GameObject& s) {
-    sound(8, s);
-    eventMakers().flare(s, entry(8), s.frame <= 3 ? backEffectList : frontEffectList);
+    playSoundFrom(SoundDash, s);
+    eventMakers().flare(s, entry(SequenceFlare), s.frame <= 3 ? backEffectList : frontEffectList);
 }
 
-// Events 7, 10 and 11: five explosions behind and one in front, each with a
-// random velocity of the given reach (vy drawn first).
-void explosionBurst(GameObject& s, int32_t reach, int32_t sequence) {
+// Five explosions behind and one in front, each with a random velocity of
+// the given reach (vy drawn first).
+void explosionBurst(GameObject& s, int32_t reach, SequenceEntry sequence) {
     for (int i = 0; i < 6; ++i) {
         const float vy = spread(2 * reach + 1, -reach);
         const float vx = spread(2 * reach + 1, -reach);
-        eventMakers().explosion(s.x, s.y, vx, vy, uint16_t(21), entry(sequence),
-             i < 5 ? backEffectList : frontEffectList);
+        eventMakers().explosion(s.x, s.y, vx, vy, uint16_t(KindExplosion), entry(sequence),
+                                i < 5 ? backEffectList : frontEffectList);
     }
 }
 
-// A puff of the large smoke (kind 44) at a random point around the source,
+// A puff of the large smoke at a random point around the source,
 // x in reachX pixels from offsetX, y in reachY from offsetY, drifting left;
 // vx, y and x are drawn in that order.
 void largeSmoke(const GameObject& s, GameObject* list, int32_t reachX, int32_t offsetX, int32_t reachY,
@@ -141,7 +124,7 @@ void largeSmoke(const GameObject& s, GameObject* list, int32_t reachX, int32_t o
     const float vx = float(-(varnak::rand() % 10));
     const float y = s.y + spread(reachY, offsetY);
     const float x = s.x + spread(reachX, offsetX);
-    eventMakers().smoke(x, y, vx, 0.0f, uint16_t(44), entry(11), list);
+    eventMakers().smoke(x, y, vx, 0.0f, uint16_t(KindSmokeLarge), entry(SequenceSmoke), list);
 }
 
 // The same puff in front of or behind, drawn before the rest.
@@ -150,7 +133,7 @@ void largeSmokeEitherSide(const GameObject& s) {
     largeSmoke(s, list, 250, -120, 120, -60);
 }
 
-// Event 30: the Carrier smokes more the more damage it has taken.
+// The Carrier smokes more the more damage it has taken.
 void damageSmoke(const GameObject& s) {
     // Wide, so a life far below zero cannot overflow the difference.
     const int64_t damage = 2000 - int64_t(s.life);
@@ -158,45 +141,46 @@ void damageSmoke(const GameObject& s) {
     for (int64_t k = 0; k < ((2000 - int64_t(s.life)) >> 8); k += 4) largeSmokeEitherSide(s);
 }
 
-// Event 31: a falling wreck's cloud.
+// A falling wreck's cloud.
 void wreckCloud(const GameObject& s) {
     GameObject* const lists[4] = {backEffectList, frontEffectList, backEffectList, frontEffectList};
     for (GameObject* list : lists) {
         const float y = s.y + spread(128, -64);
         const float x = s.x + spread(128, -64);
-        eventMakers().smoke(x, y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(30), entry(11), list);
+        eventMakers().smoke(x, y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(KindSmoke), entry(SequenceSmoke), list);
     }
     for (int i = 0; i < 5; ++i) largeSmokeEitherSide(s);
 }
 
 // An aimed bullet at the first ship and its muzzle flash at the same point.
 void aimedShot(float x, float y, uint16_t kind, int32_t selector, int32_t speed, uint16_t flash) {
-    eventMakers().aimedBullet(x, y, kind, playerList, selector, entry(13), enemyShotList, speed);
-    eventMakers().effect(x, y, flash, entry(13), frontEffectList);
+    eventMakers().aimedBullet(x, y, kind, playerList, selector, entry(SequenceEnemyShot), enemyShotList, speed);
+    eventMakers().effect(x, y, flash, entry(SequenceEnemyShot), frontEffectList);
 }
 
 // A bullet in a fixed direction and its muzzle flash at the same point.
 void directionShot(float x, float y, uint16_t kind, int32_t direction, int32_t speed, uint16_t flash) {
-    eventMakers().directionBullet(x, y, kind, direction, entry(13), enemyShotList, speed);
-    eventMakers().effect(x, y, flash, entry(13), frontEffectList);
+    eventMakers().directionBullet(x, y, kind, direction, entry(SequenceEnemyShot), enemyShotList, speed);
+    eventMakers().effect(x, y, flash, entry(SequenceEnemyShot), frontEffectList);
 }
 
-// Events 34 and 37: a ring of eight bullets turned by a random step.
+// The core's and the head's ring of eight bullets turned by a random step.
 void bulletRing(float x, float y) {
     const int32_t r = varnak::rand() % 8;
     for (int32_t d = r; d <= 63; d += 8)
-        eventMakers().directionBullet(x, y, uint16_t(266), d, entry(13), enemyShotList, int32_t(2));
-    eventMakers().effect(x, y, uint16_t(272), entry(13), frontEffectList);
+        eventMakers().directionBullet(x, y, uint16_t(KindRoundBullet), d, entry(SequenceEnemyShot), enemyShotList,
+                                      int32_t(2));
+    eventMakers().effect(x, y, uint16_t(EffectKindEnemyFlash), entry(SequenceEnemyShot), frontEffectList);
 }
 
 int32_t selectorOf(const GameObject& s) { return eventMakers().selector(s); }
 
-void enemyMissile(float x, float y, uint16_t kind, int32_t direction, int32_t sequence, int32_t selector,
+void enemyMissile(float x, float y, uint16_t kind, int32_t direction, SequenceEntry sequence, int32_t selector,
                   GameObject* list, int32_t aim, int32_t turn, int32_t speed) {
     eventMakers().enemyMissile(x, y, kind, direction, entry(sequence), playerList, selector, list, aim, turn, speed);
 }
 
-// Event 33: the count-down of a player ran out. That player's profile goes;
+// The count-down of a player ran out. That player's profile goes;
 // with no player left who can still play, the game-over banner starts. A
 // player who lost the last life without continues keeps a record with
 // negative lives, and that record must not hold the game open.
@@ -211,7 +195,7 @@ void continueRanOut(const GameObject& s) {
     raiseGameOverBanner();
 }
 
-// 0x1001: a boss part's wreck smokes now and then.
+// A boss part's wreck smokes now and then.
 void wreckSmoke(const GameObject& s) {
     switch (s.kind) {
     case KindBossCore:
@@ -222,7 +206,8 @@ void wreckSmoke(const GameObject& s) {
     case KindBossGunRear:
     case KindBossGunFront:
         if (varnak::rand() % 4 != 0) return;
-        eventMakers().smoke(s.x, s.y, float(-(varnak::rand() % 10)), 0.0f, uint16_t(44), entry(11), frontEffectList);
+        eventMakers().smoke(s.x, s.y, float(-(varnak::rand() % 10)), 0.0f, uint16_t(KindSmokeLarge),
+                            entry(SequenceSmoke), frontEffectList);
         return;
     case KindBossArm:
     case KindBossHead:
@@ -230,7 +215,7 @@ void wreckSmoke(const GameObject& s) {
         largeSmoke(s, backEffectList, 144, -120, 160, -60);
         largeSmoke(s, frontEffectList, 144, -120, 160, -60);
         return;
-    default: return;  // the joint (283) and every other kind stay clean
+    default: return;  // the joint and every other kind stay clean
     }
 }
 
@@ -238,123 +223,140 @@ void wreckSmoke(const GameObject& s) {
 
 void dispatchEvent(GameObject& s, uint16_t code) {
     switch (code) {
-    case 2: eventMakers().mainWeapon(s); return;
-    case 3: eventMakers().subWeapon(s); return;
-    case 4:
+    case EventMainWeapon: eventMakers().mainWeapon(s); return;
+    case EventSubWeapon: eventMakers().subWeapon(s); return;
+    case EventBothWeapons:
         eventMakers().mainWeapon(s);
         eventMakers().subWeapon(s);
         return;
-    case 5:
-    case 6: dashFlare(s); return;
-    case 7: explosionBurst(s, 15, 9); return;
-    case 8:
-    case 14: eventMakers().exhaust(s, uint16_t(26), entry(6), backEffectList); return;
-    case 9: eventMakers().exhaust(s, uint16_t(27), entry(6), backEffectList); return;
-    case 10: explosionBurst(s, 8, 9); return;
-    case 11: explosionBurst(s, 8, 10); return;
-    case 12:
-        eventMakers().smoke(s.x, s.y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(30), entry(11), backEffectList);
+    case EventEntryBurst:
+    case EventDashBurst: dashFlare(s); return;
+    case EventExplosionBurst: explosionBurst(s, 15, SequenceExplosion); return;
+    case EventMissileExhaust:
+    case EventBombSmoke:
+        eventMakers().exhaust(s, uint16_t(KindShipExhaust), entry(SequenceExhaust), backEffectList);
         return;
-    case 13:
-        if (s.kind == 32) sound(1, s);
-        eventMakers().explosion(s.x, s.y, s.vx - 2, s.vy, uint16_t(21), entry(9), frontEffectList);
+    case EventEnemyMissileExhaust:
+        eventMakers().exhaust(s, uint16_t(KindMissileExhaust), entry(SequenceExhaust), backEffectList);
         return;
-    case 15: {
+    case EventExplosionBurstSmall: explosionBurst(s, 8, SequenceExplosion); return;
+    case EventExplosionBurstLarge: explosionBurst(s, 8, SequenceMissileExplosion); return;
+    case EventDebrisSmoke:
+        eventMakers().smoke(s.x, s.y, s.vx * -0.03125f, s.vy * -0.03125f, uint16_t(KindSmoke), entry(SequenceSmoke),
+                            backEffectList);
+        return;
+    case EventDebrisLanding:
+        if (s.kind == KindDebris) playSoundFrom(SoundExplosionMedium, s);
+        eventMakers().explosion(s.x, s.y, s.vx - 2, s.vy, uint16_t(KindExplosion), entry(SequenceExplosion),
+                                frontEffectList);
+        return;
+    case EventBomb: {
         // The bomb; the ship has already counted it off.
         const int32_t choice = varnak::rand() % 15;
-        eventMakers().homingMissile(s, 10.0f, -1.0f, uint16_t(33), entry(12), enemyList, choice, frontEffectList,
-             int32_t(1), int32_t(1), int32_t(5));
+        eventMakers().homingMissile(s, 10.0f, -1.0f, uint16_t(KindBomb), entry(SequenceBomb), enemyList, choice,
+                                    frontEffectList, int32_t(1), int32_t(1), int32_t(5));
         return;
     }
-    case 16: {
+    case EventFighterShot: {
         const int32_t selector = varnak::rand() % 2 + 1;
-        aimedShot(s.x, s.y, 266, selector, 2, 272);
+        aimedShot(s.x, s.y, KindRoundBullet, selector, 2, EffectKindEnemyFlash);
         return;
     }
-    case 17:
-        eventMakers().directionBullet(s.x, s.y, uint16_t(266), s.vy < 0 ? 15 : 47, entry(13), enemyShotList,
-             int32_t(1));
+    case EventGunboatShot:
+        eventMakers().directionBullet(s.x, s.y, uint16_t(KindRoundBullet), s.vy < 0 ? 15 : 47, entry(SequenceEnemyShot),
+                                      enemyShotList, int32_t(1));
         return;
-    case 18: {
+    case EventBurstSpark: {
         const int32_t frame = varnak::rand() % 4 + 2;
         const float vy = spread(7, -4);
-        eventMakers().spark(s.x, s.y, s.vx * -0.125f, vy, 0.0f, frame, entry(3), backEffectList);
+        eventMakers().spark(s.x, s.y, s.vx * -0.125f, vy, 0.0f, frame, entry(SequenceBurst), backEffectList);
         return;
     }
-    case 19: eventMakers().chargedBurst(s); return;
-    case 20: eventMakers().afterimage(s, uint16_t(39), entry(14), backEffectList); return;
-    case 21: eventMakers().afterimage(s, uint16_t(41), entry(14), frontEffectList); return;
-    case 22: {
+    case EventChargedShot: eventMakers().chargedBurst(s); return;
+    case EventMissileTrail:
+        eventMakers().afterimage(s, uint16_t(KindShipAfterimage), entry(SequenceEnergyBolt), backEffectList);
+        return;
+    case EventFastMissileTrail:
+        eventMakers().afterimage(s, uint16_t(KindMissileAfterimage), entry(SequenceEnergyBolt), frontEffectList);
+        return;
+    case EventCruiserTwinShot: {
         // Both bullets first, each with its own selector, then both flashes.
         for (const float dy : {-9.0f, 9.0f}) {
             const int32_t selector = varnak::rand() % 2 + 1;
-            eventMakers().aimedBullet(s.x - 8, s.y + dy, uint16_t(267), playerList, selector, entry(13),
-                 enemyShotList, int32_t(3));
+            eventMakers().aimedBullet(s.x - 8, s.y + dy, uint16_t(KindSmallBullet), playerList, selector,
+                                      entry(SequenceEnemyShot), enemyShotList, int32_t(3));
         }
         for (const float dy : {-9.0f, 9.0f})
-            eventMakers().effect(s.x - 8, s.y + dy, uint16_t(273), entry(13), frontEffectList);
+            eventMakers().effect(s.x - 8, s.y + dy, uint16_t(EffectKindEnemyFlashMid), entry(SequenceEnemyShot),
+                                 frontEffectList);
         return;
     }
-    case 23:
+    case EventCruiserMissiles:
         for (const int32_t direction : {8, 56, 12, 52})
-            enemyMissile(s.x, s.y, 25, direction, 15, 1, enemyList, 15, 2, 2);
+            enemyMissile(s.x, s.y, KindEnemyMissile, direction, SequenceEnemyMissile, 1, enemyList, 15, 2, 2);
         return;
-    case 24: directionShot(s.x - 55, s.y + 11, 271, 0, 10, 277); return;
-    case 25: {
+    case EventCruiserBeam: directionShot(s.x - 55, s.y + 11, KindBeamBullet, 0, 10, EffectKindEnemyFlashBig); return;
+    case EventSniperShot: {
         const Muzzle m = eventMakers().muzzle(s);
-        directionShot(s.x + m.dx, s.y + m.dy, 267, m.direction, 4, 273);
+        directionShot(s.x + m.dx, s.y + m.dy, KindSmallBullet, m.direction, 4, EffectKindEnemyFlashMid);
         return;
     }
-    case 26:
-        sound(17, s);
-        eventMakers().dropper(s.x + 30, s.y + 20, s.vx, entry(13), enemyList);
+    case EventCarrierDropper:
+        playSoundFrom(SoundDropper, s);
+        eventMakers().dropper(s.x + 30, s.y + 20, s.vx, entry(SequenceEnemyShot), enemyList);
         return;
-    case 27:
-        directionShot(s.x + 60, s.y - 21, 267, eventMakers().gunDirection(s), 3, 273);
+    case EventCarrierGunShot:
+        directionShot(s.x + 60, s.y - 21, KindSmallBullet, eventMakers().gunDirection(s), 3, EffectKindEnemyFlashMid);
         return;
-    case 28:
+    case EventCarrierBulletRing:
         for (int32_t d = 0; d < 64; d += 4)
-            eventMakers().directionBullet(s.x + 97, s.y + 16, uint16_t(266), d, entry(13), enemyShotList,
-                 int32_t(2));
-        eventMakers().effect(s.x + 97, s.y + 16, uint16_t(272), entry(13), frontEffectList);
+            eventMakers().directionBullet(s.x + 97, s.y + 16, uint16_t(KindRoundBullet), d, entry(SequenceEnemyShot),
+                                          enemyShotList, int32_t(2));
+        eventMakers().effect(s.x + 97, s.y + 16, uint16_t(EffectKindEnemyFlash), entry(SequenceEnemyShot),
+                             frontEffectList);
         return;
-    case 29:
-        sound(2, s);
-        eventMakers().explosion(s.x, s.y, s.vx - 2, s.vy, uint16_t(28), entry(9), frontEffectList);
+    case EventCarrierBlast:
+        playSoundFrom(SoundExplosionLarge, s);
+        eventMakers().explosion(s.x, s.y, s.vx - 2, s.vy, uint16_t(KindExplosionSmall), entry(SequenceExplosion),
+                                frontEffectList);
         return;
-    case 30: damageSmoke(s); return;
-    case 31: wreckCloud(s); return;
-    case 32: {
+    case EventCarrierSmoke: damageSmoke(s); return;
+    case EventWreckCloud: wreckCloud(s); return;
+    case EventLaserSpark: {
         const float y = s.y + spread(7, -3);
-        if (GameObject* e = eventMakers().effect(s.x + 32, y, uint16_t(47), entry(17), playerShotList))
+        if (GameObject* e =
+                eventMakers().effect(s.x + 32, y, uint16_t(EffectKindLaserSpark), entry(SequenceLaser), playerShotList))
             e->owner = s.owner;
         return;
     }
-    case 33: continueRanOut(s); return;
-    case 34: bulletRing(s.x + 52, s.y - 6); return;
-    case 35: aimedShot(s.x, s.y, 267, selectorOf(s), 3, 273); return;
-    case 36: aimedShot(s.x - 16, s.y - 60, 267, selectorOf(s), 4, 273); return;
-    case 37: bulletRing(s.x - 48, s.y + 26); return;
-    case 38: aimedShot(s.x - 48, s.y + 26, 266, selectorOf(s), 7, 272); return;
-    case 39:
-        enemyMissile(s.x + 12, s.y - 10, 25, 34, 15, 1, upperEnemyList, 15, 2, 2);
-        enemyMissile(s.x + 1, s.y - 16, 25, 38, 15, 2, upperEnemyList, 15, 2, 2);
+    case EventContinueRanOut: continueRanOut(s); return;
+    case EventCoreBulletRing: bulletRing(s.x + 52, s.y - 6); return;
+    case EventGunShot: aimedShot(s.x, s.y, KindSmallBullet, selectorOf(s), 3, EffectKindEnemyFlashMid); return;
+    case EventArmShot:
+        aimedShot(s.x - 16, s.y - 60, KindSmallBullet, selectorOf(s), 4, EffectKindEnemyFlashMid);
         return;
-    case 40: aimedShot(s.x - 48, s.y + 26, 266, selectorOf(s), 8, 272); return;
-    case 41: {
+    case EventHeadBulletRing: bulletRing(s.x - 48, s.y + 26); return;
+    case EventHeadShot: aimedShot(s.x - 48, s.y + 26, KindRoundBullet, selectorOf(s), 7, EffectKindEnemyFlash); return;
+    case EventHeadMissiles:
+        enemyMissile(s.x + 12, s.y - 10, KindEnemyMissile, 34, SequenceEnemyMissile, 1, upperEnemyList, 15, 2, 2);
+        enemyMissile(s.x + 1, s.y - 16, KindEnemyMissile, 38, SequenceEnemyMissile, 2, upperEnemyList, 15, 2, 2);
+        return;
+    case EventHeadFastShot:
+        aimedShot(s.x - 48, s.y + 26, KindRoundBullet, selectorOf(s), 8, EffectKindEnemyFlash);
+        return;
+    case EventHeadFastMissile: {
         const int32_t selector = varnak::rand() % 2;
         const int32_t direction = varnak::rand() % 64;
-        enemyMissile(s.x - 61, s.y + 15, 40, direction, 14, selector, enemyShotList, 1, 1, 10);
+        enemyMissile(s.x - 61, s.y + 15, KindFastMissile, direction, SequenceEnergyBolt, selector, enemyShotList, 1, 1,
+                     10);
         return;
     }
-    case StateDying:
-        eventMakers().destroy(s, s.kind);
-        return;
+    case StateDying: eventMakers().destroy(s, s.kind); return;
     case StateWreck: wreckSmoke(s); return;
     default: return;
     }
 }
 
-void raiseGameOverBanner() { eventMakers().banner(KindBannerGameOver, entry(127), overlayList); }
+void raiseGameOverBanner() { eventMakers().banner(KindBannerGameOver, entry(SequenceBanner), overlayList); }
 
-void raiseStageStartBanner() { eventMakers().banner(KindBannerStageStart, entry(127), overlayList); }
+void raiseStageStartBanner() { eventMakers().banner(KindBannerStageStart, entry(SequenceBanner), overlayList); }

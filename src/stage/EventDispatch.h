@@ -10,9 +10,9 @@
 #include "objects/Enemies.h"
 #include "objects/GameObject.h"
 
-// Carries out the event code. Codes 2 to 41 are events, StateDying runs the
-// destruction handler and StateWreck raises a wreck's smoke; every other
-// value does nothing. Never deletes the source or changes its state.
+// Carries out the event code. The codes of EventCodes.h are events,
+// StateDying runs the destruction handler and StateWreck raises a wreck's
+// smoke; every other value does nothing. Never deletes the source or changes its state.
 void dispatchEvent(GameObject& source, uint16_t code);
 
 // What the events create and call, one member per constructor, routine or

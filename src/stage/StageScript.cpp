@@ -12,6 +12,7 @@
 #include "objects/BossParts.h"
 #include "objects/Enemies.h"
 #include "objects/GameObject.h"
+#include "objects/ObjectHelpers.h"
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
@@ -39,8 +40,6 @@ constexpr int32_t LastWave = 9;
 // The most lines one script writes to the log; a file full of faults says
 // so once, not a million times.
 constexpr int32_t LogLimit = 100;
-
-const SpriteFrame* entry(int32_t n) { return sequenceTable[n].get(); }
 
 struct Reader {
     std::string name = StageScriptName;
@@ -161,8 +160,10 @@ void sendShipsAway() {
 // One ship of each class, each from its player's profile; a ship whose
 // player has no profile is not made.
 void bothShips() {
-    if (PlayerProfile* p = playerProfile[0].get()) new PlayerShip1(p, entry(0), entry(3), playerList);
-    if (PlayerProfile* p = playerProfile[1].get()) new PlayerShip2(p, entry(1), entry(3), playerList);
+    if (PlayerProfile* p = playerProfile[0].get())
+        new PlayerShip1(p, entry(SequenceShip1), entry(SequenceBurst), playerList);
+    if (PlayerProfile* p = playerProfile[1].get())
+        new PlayerShip2(p, entry(SequenceShip2), entry(SequenceBurst), playerList);
 }
 
 void endStage() {
@@ -196,50 +197,51 @@ bool runCommand(int32_t command) {
     switch (command) {
     case 1:
         if (!readNumbers(a, b, c)) return false;
-        if (room(1)) new Fighter(float(a), float(b), entry(20), playerList, c, enemyList, 15, 2, 2);
+        if (room(1)) new Fighter(float(a), float(b), entry(SequenceFighter), playerList, c, enemyList, 15, 2, 2);
         return true;
     case 2:
         if (!readNumbers(a, b)) return false;
-        if (room(1)) new Dart(float(a), entry(21), playerList, b, enemyList, 12);
+        if (room(1)) new Dart(float(a), entry(SequenceDart), playerList, b, enemyList, 12);
         return true;
     case 3:
         if (!readNumbers(a, b, c)) return false;
-        if (room(1)) new Gunboat(float(a), float(b), entry(22), playerList, c, enemyList);
+        if (room(1)) new Gunboat(float(a), float(b), entry(SequenceGunboat), playerList, c, enemyList);
         return true;
     case 4:
         if (!readNumbers(a, b)) return false;
         // The wave indexes the Weaver's swing.
         b = within(b, 0, LastWave, "wave");
-        if (room(1)) new Weaver(float(a), entry(23), enemyList, b);
+        if (room(1)) new Weaver(float(a), entry(SequenceWeaver), enemyList, b);
         return true;
     case 5:
         if (!readNumbers(a, b)) return false;
-        if (room(1)) new Cruiser(float(a), entry(24), playerList, b, enemyList);
+        if (room(1)) new Cruiser(float(a), entry(SequenceCruiser), playerList, b, enemyList);
         return true;
     case 6:
         if (!readNumbers(a)) return false;
-        if (room(1)) new Sniper(float(a), entry(25), enemyList);
+        if (room(1)) new Sniper(float(a), entry(SequenceSniper), enemyList);
         return true;
     case 7:
         if (!readNumbers(a, b, c)) return false;
-        if (room(1)) new Carrier(float(a), float(b), entry(26), playerList, c, enemyList);
+        if (room(1)) new Carrier(float(a), float(b), entry(SequenceCarrier), playerList, c, enemyList);
         return true;
     case 98:
         if (!readNumbers(a)) return false;
         if (!room(1)) return true;
-        playSoundAt(soundTable[17], a);
-        new Dropper(float(a), -10, 0, entry(13), enemyList);
+        playSoundAt(soundTable[SoundDropper], a);
+        new Dropper(float(a), -10, 0, entry(SequenceEnemyShot), enemyList);
         return true;
     case 99:
         if (!readNumbers(a, b, c)) return false;
-        // Item 0 is a random one, 1 to 10 the power-ups 53 to 62.
+        // Item 0 is a random one, 1 to 10 the ten power-ups in the order of their kinds.
         if (c < 0 || c > 10) {
             logRecord("item " + std::to_string(c) + " outside 0-10; no carrier");
             return true;
         }
         // A carrier that does not fly never leaves and cannot be hit.
         b = within(b, 1, INT32_MAX, "item carrier speed");
-        if (room(1)) new ItemCarrier(float(a), c == 0 ? 0 : 52 + c, entry(7), enemyList, b);
+        if (room(1))
+            new ItemCarrier(float(a), c == 0 ? 0 : KindItemRapid - 1 + c, entry(SequenceItemCarrier), enemyList, b);
         return true;
     case 100:
         if (room(BossPartCount)) makeBoss();
@@ -247,8 +249,9 @@ bool runCommand(int32_t command) {
     case 200:
         if (!readNumbers(a, b)) return false;
         if (!room(1)) return true;
-        playSoundAt(soundTable[2], a);
-        eventMakers().explosion(float(a), float(b), 0, 0, uint16_t(28), entry(9), frontEffectList);
+        playSoundAt(soundTable[SoundExplosionLarge], a);
+        eventMakers().explosion(float(a), float(b), 0, 0, uint16_t(KindExplosionSmall), entry(SequenceExplosion),
+                                frontEffectList);
         return true;
     case 900: sendShipsAway(); return true;
     case 901:
@@ -309,7 +312,7 @@ void stageClockStep() {
     if (game.scriptHold > 0 && game.sceneFrame % 600 == 0) {
         // The speed is drawn before the carrier draws its height.
         const int32_t speed = varnak::rand() % 4 + 1;
-        new ItemCarrier(0, 0, entry(7), enemyList, speed);
+        new ItemCarrier(0, 0, entry(SequenceItemCarrier), enemyList, speed);
     }
     // Any hold, negative ones too, stops the clock.
     if (game.scriptHold == 0) ++game.stageTime;
