@@ -139,9 +139,10 @@ HighScoreLoad loadHighScoreFile(const std::string& path) {
     // Damaged or foreign: kept aside under a name not yet taken, never
     // written over.
     std::string aside = path + ".bad";
-    for (int i = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && i < 1000; ++i)
-        aside = path + ".bad-" + std::to_string(i);
-    fs::rename(path, aside, ec);
+    auto taken = [&] { return fs::symlink_status(aside, ec).type() != fs::file_type::not_found; };
+    for (int i = 2; taken() && i <= 1000; ++i) aside = path + ".bad-" + std::to_string(i);
+    if (taken()) ec = std::make_error_code(std::errc::file_exists);
+    else fs::rename(path, aside, ec);
     if (ec) {
         load.writable = false;
         load.message = path + ": not a high-score table (" + why + "), and it cannot be kept aside as " + aside +
