@@ -469,6 +469,33 @@ TEST_F(SceneFlow, TheEndingLeavesOnConfirmAndOnAPadsStartPressedOnceItIsIn) {
     }
 }
 
+// A score that made the table is entered on the way from the ending to
+// the title: Enter takes each letter; the table is saved, then the title.
+TEST_F(SceneFlow, FromTheEndingAScoreForTheTableGoesThroughTheNameEntry) {
+    game.playerCount = 1;
+    createPlayerProfile(1, 1);
+    playerProfile[0]->score = 77700;
+    enterScene(Scene::Ending, true);
+    steps(3);
+    step({Escape});
+    ASSERT_EQ(game.scene, Scene::NameEntry);
+    steps(3);
+    EXPECT_EQ(game.scene, Scene::NameEntry) << "a score to enter";
+    for (int i = 0; i < 3; ++i) {
+        step({Up});
+        step();
+        step({Enter});
+        step();
+    }
+    EXPECT_EQ(game.scene, Scene::NameEntry) << "the initials show a moment";
+    int n = 0;
+    while (game.scene == Scene::NameEntry && n++ < 100) step();
+    EXPECT_EQ(game.scene, Scene::Title);
+    const std::string table = TempDir::read("highscores.txt");
+    EXPECT_EQ(table.rfind("varnak high scores 1\n1 77700 1 ", 0), 0u) << table;
+    EXPECT_EQ(table.substr(table.size() - 5), " BBB\n") << table;
+}
+
 TEST_F(SceneFlow, WithoutMusicTheEndingOpensNone) {
     game.settings->musicOn = 0;
     enterScene(Scene::Ending, true);
