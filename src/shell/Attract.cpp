@@ -145,8 +145,8 @@ bool demoPlaying() { return demo != nullptr; }
 void drawDemoSign(platform::Surface* target) {
     if (!demo) return;
     // Low in the play area, clear of the count-downs at the top.
-    drawTextCentred(target, 320, 330, "DEMO", TextColour::Yellow, 3);
-    drawTextCentred(target, 320, 378, "PRESS ANY KEY", TextColour::White, 1);
+    drawScreenTextCentred(target, 320, 330, "DEMO", ScreenColour::Yellow, 3);
+    drawScreenTextCentred(target, 320, 378, "PRESS ANY KEY", ScreenColour::White, 1);
 }
 
 void resetAttract() {

@@ -14,8 +14,8 @@
 namespace {
 
 void drawTable(platform::Surface* s, int32_t left, const char* heading, const HighScoreTable& table) {
-    drawText(s, left, 120, heading, TextColour::Cyan, 2);
-    drawText(s, left, 156, "    NAME     SCORE SHIP  DATE", TextColour::Grey, 1);
+    drawScreenText(s, left, 120, heading, ScreenColour::Cyan, 2);
+    drawScreenText(s, left, 156, "    NAME     SCORE SHIP  DATE", ScreenColour::Grey, 1);
     for (int32_t i = 0; i < HighScoreEntries; ++i) {
         char line[64];
         if (size_t(i) < table.size()) {
@@ -25,7 +25,7 @@ void drawTable(platform::Surface* s, int32_t left, const char* heading, const Hi
         } else {
             std::snprintf(line, sizeof line, "%2d. ... %10s  -", i + 1, "-");
         }
-        drawText(s, left, 180 + 22 * i, line, i == 0 ? TextColour::Yellow : TextColour::White, 1);
+        drawScreenText(s, left, 180 + 22 * i, line, i == 0 ? ScreenColour::Yellow : ScreenColour::White, 1);
     }
 }
 
@@ -35,10 +35,10 @@ void drawHighScoreTables(platform::Surface* target) {
     if (!target) return;
     if (game.titleImage) scaleBrightness(game.titleImage, target, 3);
     else target->colorFill(nullptr, 0);
-    drawTextCentred(target, 320, 40, "HIGH SCORES", TextColour::Yellow, 4);
+    drawScreenTextCentred(target, 320, 40, "HIGH SCORES", ScreenColour::Yellow, 4);
     drawTable(target, 16, "ONE PLAYER", scoreBoard.scores.tables[0]);
     drawTable(target, 336, "TWO PLAYERS", scoreBoard.scores.tables[1]);
-    drawTextCentred(target, 320, 420, "PRESS ANY KEY", TextColour::White, 2);
+    drawScreenTextCentred(target, 320, 420, "PRESS ANY KEY", ScreenColour::White, 2);
 }
 
 void highScoreScene(int draw) {

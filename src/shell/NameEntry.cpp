@@ -116,20 +116,20 @@ const char* placeName(int32_t rank) {
 
 void drawEntrant(const Entrant& e, int32_t centre) {
     platform::Surface* s = game.backBuffer;
-    drawTextCentred(s, centre, 150, "PLAYER " + std::to_string(e.player), TextColour::Cyan, 2);
+    drawScreenTextCentred(s, centre, 150, "PLAYER " + std::to_string(e.player), ScreenColour::Cyan, 2);
     char score[16];
     std::snprintf(score, sizeof score, "%010d", e.score);
-    drawTextCentred(s, centre, 190, score, TextColour::White, 2);
-    drawTextCentred(s, centre, 226, std::string(placeName(e.rank)) + " PLACE", TextColour::Yellow, 1);
+    drawScreenTextCentred(s, centre, 190, score, ScreenColour::White, 2);
+    drawScreenTextCentred(s, centre, 226, std::string(placeName(e.rank)) + " PLACE", ScreenColour::Yellow, 1);
     // The three letters, the one being chosen lit and underlined.
     for (int32_t i = 0; i < 3; ++i) {
         const int32_t x = centre - 72 + i * 48;
         const bool current = i == e.slot;
-        const uint16_t colour = e.slot >= 3 ? TextColour::Yellow : current ? TextColour::White : TextColour::Grey;
-        drawText(s, x + 4, 260, std::string(1, e.initials[size_t(i)]), colour, 4);
-        if (current) drawText(s, x + 4, 300, "-", TextColour::Orange, 4);
+        const uint16_t colour = e.slot >= 3 ? ScreenColour::Yellow : current ? ScreenColour::White : ScreenColour::Grey;
+        drawScreenText(s, x + 4, 260, std::string(1, e.initials[size_t(i)]), colour, 4);
+        if (current) drawScreenText(s, x + 4, 300, "-", ScreenColour::Orange, 4);
     }
-    if (e.slot >= 3) drawTextCentred(s, centre, 340, "ENTERED", TextColour::Yellow, 2);
+    if (e.slot >= 3) drawScreenTextCentred(s, centre, 340, "ENTERED", ScreenColour::Yellow, 2);
 }
 
 void drawEntry() {
@@ -137,14 +137,14 @@ void drawEntry() {
     // The darkened title, made once at the entry.
     if (game.fadeSurfaceB) copyPicture(s, game.fadeSurfaceB);
     else s->colorFill(nullptr, 0);
-    drawTextCentred(s, 320, 40, "NEW HIGH SCORE", TextColour::Yellow, 4);
-    drawTextCentred(s, 320, 104, game.playerCount == 2 ? "TWO-PLAYER TABLE" : "ONE-PLAYER TABLE", TextColour::White,
+    drawScreenTextCentred(s, 320, 40, "NEW HIGH SCORE", ScreenColour::Yellow, 4);
+    drawScreenTextCentred(s, 320, 104, game.playerCount == 2 ? "TWO-PLAYER TABLE" : "ONE-PLAYER TABLE", ScreenColour::White,
                     1);
     const bool both = entrants[0].active && entrants[1].active;
     for (const Entrant& e : entrants)
         if (e.active) drawEntrant(e, both ? (e.player == 1 ? 160 : 480) : 320);
-    drawTextCentred(s, 320, 392, "UP/DOWN: LETTER   FIRE, START OR ENTER: NEXT   DASH: BACK", TextColour::White, 1);
-    drawTextCentred(s, 320, 420, "TIME " + std::to_string((stepsLeft + 59) / 60), TextColour::Orange, 2);
+    drawScreenTextCentred(s, 320, 392, "UP/DOWN: LETTER   FIRE, START OR ENTER: NEXT   DASH: BACK", ScreenColour::White, 1);
+    drawScreenTextCentred(s, 320, 420, "TIME " + std::to_string((stepsLeft + 59) / 60), ScreenColour::Orange, 2);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void drawFinalScores(platform::Surface* target, int32_t y) {
         if (!playerFinalScore(i).played) continue;
         char line[40];
         std::snprintf(line, sizeof line, "PLAYER %d   %010d", i + 1, std::max(playerFinalScore(i).score, 0));
-        drawTextCentred(target, 320, y + 36 * i, line, TextColour::White, 2);
+        drawScreenTextCentred(target, 320, y + 36 * i, line, ScreenColour::White, 2);
     }
 }
 
@@ -59,8 +59,8 @@ void drawPlayOverlay(platform::Surface* target) {
         std::string fire = key ? keyName(key) : "";
         if (game.joystick[player - 1]) fire += fire.empty() ? "BUTTON 1" : " OR BUTTON 1";
         if (fire.empty()) continue;
-        drawTextCentred(target, int32_t(o->x) + 50, int32_t(o->y) + 34, "PRESS " + fire, TextColour::Yellow, 1);
-        drawTextCentred(target, int32_t(o->x) + 50, int32_t(o->y) + 52, "TO CONTINUE", TextColour::Yellow, 1);
+        drawScreenTextCentred(target, int32_t(o->x) + 50, int32_t(o->y) + 34, "PRESS " + fire, ScreenColour::Yellow, 1);
+        drawScreenTextCentred(target, int32_t(o->x) + 50, int32_t(o->y) + 52, "TO CONTINUE", ScreenColour::Yellow, 1);
     }
     if (gameOver) drawFinalScores(target, 210);
 }

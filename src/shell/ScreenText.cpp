@@ -31,11 +31,11 @@ void drawGlyphs(const platform::LockedRect& px, int32_t width, int32_t height, i
 
 }  // namespace
 
-int32_t textWidth(std::string_view text, int32_t scale) {
+int32_t screenTextWidth(std::string_view text, int32_t scale) {
     return int32_t(text.size()) * platform::FontCellWidth * scale;
 }
 
-void drawText(platform::Surface* target, int32_t x, int32_t y, std::string_view text, uint16_t colour,
+void drawScreenText(platform::Surface* target, int32_t x, int32_t y, std::string_view text, uint16_t colour,
               int32_t scale) {
     if (!target || scale < 1) return;
     platform::LockedRect px;
@@ -46,7 +46,7 @@ void drawText(platform::Surface* target, int32_t x, int32_t y, std::string_view 
     target->unlock();
 }
 
-void drawTextCentred(platform::Surface* target, int32_t x, int32_t y, std::string_view text, uint16_t colour,
+void drawScreenTextCentred(platform::Surface* target, int32_t x, int32_t y, std::string_view text, uint16_t colour,
                      int32_t scale) {
-    drawText(target, x - textWidth(text, scale) / 2, y, text, colour, scale);
+    drawScreenText(target, x - screenTextWidth(text, scale) / 2, y, text, colour, scale);
 }

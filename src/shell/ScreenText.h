@@ -10,20 +10,20 @@
 #include "platform/surface.h"
 
 // Colours as 5-6-5 values; drawText converts them for a 5-5-5 surface.
-namespace TextColour {
+namespace ScreenColour {
 constexpr uint16_t White = 0xFFFF;
 constexpr uint16_t Yellow = 0xFFE0;
 constexpr uint16_t Cyan = 0x07FF;
 constexpr uint16_t Orange = 0xFC00;
 constexpr uint16_t Grey = 0x8410;
-}  // namespace TextColour
+}  // namespace ScreenColour
 
 // The text's width in pixels at scale.
-int32_t textWidth(std::string_view text, int32_t scale = 1);
+int32_t screenTextWidth(std::string_view text, int32_t scale = 1);
 // Draws text with its top-left corner at (x, y); pixels outside the surface
 // are left out. Nothing is drawn while the surface is locked.
-void drawText(platform::Surface* target, int32_t x, int32_t y, std::string_view text, uint16_t colour,
+void drawScreenText(platform::Surface* target, int32_t x, int32_t y, std::string_view text, uint16_t colour,
               int32_t scale = 1);
 // Centred on x.
-void drawTextCentred(platform::Surface* target, int32_t x, int32_t y, std::string_view text, uint16_t colour,
+void drawScreenTextCentred(platform::Surface* target, int32_t x, int32_t y, std::string_view text, uint16_t colour,
                      int32_t scale = 1);

@@ -51,9 +51,9 @@ TEST_F(PlayOverlay, TheCountDownNamesTheKeyAndThePadButtonThatContinue) {
     game.backBuffer->colorFill(nullptr, 0);
     drawPlayOverlay(game.backBuffer);
     // Under player 1's count-down (100, 30), centred on its digit's left.
-    EXPECT_GT(inked(60, 60, 240, 100, TextColour::Yellow), 100);
-    EXPECT_EQ(inked(380, 0, 640, 400, TextColour::Yellow), 0) << "nothing on player 2's side";
-    const int keysOnly = rightmostInk(60, 80, TextColour::Yellow);
+    EXPECT_GT(inked(60, 60, 240, 100, ScreenColour::Yellow), 100);
+    EXPECT_EQ(inked(380, 0, 640, 400, ScreenColour::Yellow), 0) << "nothing on player 2's side";
+    const int keysOnly = rightmostInk(60, 80, ScreenColour::Yellow);
     // With a pad, its button too: "PRESS V OR BUTTON 1" is wider.
     closeInput();
     platform::headless::setJoystickCount(1);
@@ -61,12 +61,12 @@ TEST_F(PlayOverlay, TheCountDownNamesTheKeyAndThePadButtonThatContinue) {
     ASSERT_TRUE(game.joystick[0]);
     game.backBuffer->colorFill(nullptr, 0);
     drawPlayOverlay(game.backBuffer);
-    EXPECT_GT(rightmostInk(60, 80, TextColour::Yellow), keysOnly + 40);
+    EXPECT_GT(rightmostInk(60, 80, ScreenColour::Yellow), keysOnly + 40);
     // Zooming in or fading out, the count-down says nothing.
     for (GameObject* o = overlayList->next; o != overlayList; o = o->next) o->mode = BannerCountZoomIn;
     game.backBuffer->colorFill(nullptr, 0);
     drawPlayOverlay(game.backBuffer);
-    EXPECT_EQ(inked(0, 0, 640, 400, TextColour::Yellow), 0);
+    EXPECT_EQ(inked(0, 0, 640, 400, ScreenColour::Yellow), 0);
 }
 
 TEST_F(PlayOverlay, TheGameOverBannerShowsEachPlayersFinalScore) {
@@ -81,11 +81,11 @@ TEST_F(PlayOverlay, TheGameOverBannerShowsEachPlayersFinalScore) {
     EXPECT_EQ(playerFinalScore(1).character, 1);
     game.backBuffer->colorFill(nullptr, 0);
     drawPlayOverlay(game.backBuffer);
-    EXPECT_EQ(inked(0, 200, 640, 290, TextColour::White), 0) << "no banner, no scores";
+    EXPECT_EQ(inked(0, 200, 640, 290, ScreenColour::White), 0) << "no banner, no scores";
     new Banner(KindBannerGameOver, nullptr, overlayList);
     drawPlayOverlay(game.backBuffer);
-    EXPECT_GT(inked(0, 210, 640, 242, TextColour::White), 200) << "player 1's line";
-    EXPECT_GT(inked(0, 246, 640, 278, TextColour::White), 200) << "player 2's line";
+    EXPECT_GT(inked(0, 210, 640, 242, ScreenColour::White), 200) << "player 1's line";
+    EXPECT_GT(inked(0, 246, 640, 278, ScreenColour::White), 200) << "player 2's line";
 }
 
 TEST(KeyNames, AsAPlayerReadsThem) {
