@@ -28,6 +28,9 @@ struct Entrant {
     std::string initials = "AAA";
     int32_t slot = 0;  // 3 once the entry is done
     uint16_t lastBits = 0;
+    // Controls held since before the entry (fire, a direction from the
+    // game) count for nothing until they are let go.
+    uint16_t heldFromBefore = 0;
     int32_t repeat = 0;
 };
 
@@ -63,7 +66,7 @@ void findEntrants() {
         e.rank = insertHighScore(table, {f.score, f.character, "", ""});
         e.active = e.rank >= 0;
     }
-    for (Entrant& e : entrants) e.lastBits = e.active ? controlsOf(e) : 0;
+    for (Entrant& e : entrants) e.lastBits = e.heldFromBefore = e.active ? controlsOf(e) : 0;
 }
 
 void turnLetter(Entrant& e, int delta) {
@@ -76,7 +79,9 @@ void turnLetter(Entrant& e, int delta) {
 
 void entrantStep(Entrant& e) {
     if (!e.active || e.slot >= 3) return;
-    const uint16_t bits = controlsOf(e);
+    const uint16_t now = controlsOf(e);
+    e.heldFromBefore &= now;
+    const uint16_t bits = now & ~e.heldFromBefore;
     const uint16_t pressed = bits & ~e.lastBits;
     e.lastBits = bits;
     const int delta = (bits & BitUp) ? 1 : (bits & BitDown) ? -1 : 0;

@@ -477,10 +477,12 @@ TEST_F(SceneFlow, FromTheEndingAScoreForTheTableGoesThroughTheNameEntry) {
     playerProfile[0]->score = 77700;
     enterScene(Scene::Ending, true);
     steps(3);
-    step({Escape});
+    // Up held from the ending into the entry turns no letter.
+    step({Escape, Up});
     ASSERT_EQ(game.scene, Scene::NameEntry);
-    steps(3);
+    steps(30, {Up});
     EXPECT_EQ(game.scene, Scene::NameEntry) << "a score to enter";
+    step();
     for (int i = 0; i < 3; ++i) {
         step({Up});
         step();
