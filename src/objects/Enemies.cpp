@@ -232,8 +232,8 @@ void Cruiser::cannon() {
         vx *= 0.5f;
     }
     if (d == 45 || d == 44) frame = 0;
-    if (d <= 43 && age % 5 == 0) {
-        if (++frame == 6) frame = 1;
+    if (d <= 43) {
+        if (age % 5 == 0 && ++frame == 6) frame = 1;
         vx = 0;
     }
     if (age > phaseEnd) {

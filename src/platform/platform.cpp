@@ -13,10 +13,11 @@ void clearMessages();
 
 namespace {
 
-// Ctrl+C and SIGTERM end the game as closing its window does. The handler
-// only sets the flag; the message functions turn it into the message.
+// Ctrl+C, SIGTERM and SIGHUP (the terminal closed) end the game as closing
+// its window does, so a recording is still written. The handler only sets
+// the flag; the message functions turn it into the message.
 volatile std::sig_atomic_t stopRequested = 0;
-struct sigaction previousInt, previousTerm;
+struct sigaction previousInt, previousTerm, previousHup;
 bool handlersInstalled = false;
 
 extern "C" void onStopSignal(int) { stopRequested = 1; }
@@ -31,6 +32,9 @@ void installStopHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &previousInt);
     sigaction(SIGTERM, &action, &previousTerm);
+    // Started under nohup, the hang-up stays ignored.
+    sigaction(SIGHUP, nullptr, &previousHup);
+    if (previousHup.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
     handlersInstalled = true;
 }
 
@@ -38,6 +42,7 @@ void restoreStopHandlers() {
     if (!handlersInstalled) return;
     sigaction(SIGINT, &previousInt, nullptr);
     sigaction(SIGTERM, &previousTerm, nullptr);
+    sigaction(SIGHUP, &previousHup, nullptr);
     handlersInstalled = false;
 }
 

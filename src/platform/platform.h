@@ -15,7 +15,7 @@ struct PlatformOptions {
     bool fullscreen = true;                  // the window starts full screen
     PixelLayout layout = PixelLayout::Rgb565;
     std::string windowTitle = "Varnak";
-    // SIGINT and SIGTERM arrive as the closing of the window (the program
+    // SIGINT, SIGTERM and SIGHUP arrive as the closing of the window (the program
     // with the message loop wants this; tools keep the usual end).
     bool signalsCloseWindow = false;
 };

@@ -1,13 +1,13 @@
 #include "platform/screenshot.h"
 
-#include <png.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <png.h>
 #include <system_error>
 
+#include "platform/files.h"
 #include "platform/message.h"
 
 namespace platform {
@@ -32,9 +32,16 @@ void onPngError(png_structp png, png_const_charp message) {
 // Warnings (none arise for plain RGB rows) do not stop the write.
 void onPngWarning(png_structp, png_const_charp) {}
 
+// The encoded file grows in memory; the atomic writer puts it on disk.
+void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void onPngFlush(png_structp) {}
+
 // libpng reports errors by longjmp back to the setjmp here; no C++ object
 // lives in this frame, so none is skipped over.
-bool writeRows(std::FILE* file, png_bytep* rows, png_uint_32 width, png_uint_32 height, PngFailure& failure) {
+bool writeRows(std::string* file, png_bytep* rows, png_uint_32 width, png_uint_32 height, PngFailure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -46,7 +53,7 @@ bool writeRows(std::FILE* file, png_bytep* rows, png_uint_32 width, png_uint_32 
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, file, onPngWrite, onPngFlush);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     // The game's frames are flat colours and sprites: unfiltered rows pack
@@ -59,9 +66,9 @@ bool writeRows(std::FILE* file, png_bytep* rows, png_uint_32 width, png_uint_32 
     return true;
 }
 
-// Writes the surface into an open file as 8-bit RGB; false with the reason
+// The surface as the bytes of an 8-bit RGB PNG file; false with the reason
 // in error.
-bool writePngTo(std::FILE* file, const Surface& surface, std::string& error) {
+bool encodePng(std::string* file, const Surface& surface, std::string& error) {
     const int32_t w = surface.width(), h = surface.height();
     std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
     std::vector<png_bytep> rows(static_cast<size_t>(h));
@@ -75,59 +82,52 @@ bool writePngTo(std::FILE* file, const Surface& surface, std::string& error) {
     return false;
 }
 
-// Creates a new file in folder named after the time (never replacing one);
-// the open file and its path, or null with the reason in error.
-std::FILE* createPictureFile(const std::string& folder, const std::tm& local, std::string& path, std::string& error) {
-    // A thousand pictures in one second is more than any key repeats.
-    for (int attempt = 1; attempt <= 1000; ++attempt) {
-        path = (std::filesystem::path(folder) / screenshotFileName(local, attempt)).string();
-        if (std::FILE* f = std::fopen(path.c_str(), "wbx")) return f;
-        if (errno != EEXIST) {
-            error = path + " (" + std::strerror(errno) + ")";
-            return nullptr;
-        }
-    }
-    error = path + " (every name of this second is taken)";
-    return nullptr;
-}
-
-// The picture in folder; its path, or "" with the reason in error.
-std::string saveInto(const std::string& folder, const Surface& frame, const std::tm& local, std::string& error) {
+// The picture in folder under the first free name of its second; its path,
+// or "" with the reason in error.
+std::string saveInto(const std::string& folder, const std::string& png, const std::tm& local, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder)) {
+    const bool isFolder = std::filesystem::is_directory(folder, ec);
+    if (!isFolder) {
         if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
         error = "cannot create " + folder + " (" + ec.message() + ")";
         return "";
     }
+    // Written whole beside its name and put in place without replacing
+    // anything: a kill never leaves a torn picture, and a link planted
+    // under the name is neither followed nor replaced. A thousand pictures
+    // in one second is more than any key repeats.
+    WriteOptions once;
+    once.followLink = false;
+    once.replace = false;
     std::string path;
-    std::FILE* f = createPictureFile(folder, local, path, error);
-    if (!f) {
-        error = "cannot create " + error;
-        return "";
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        path = (std::filesystem::path(folder) / screenshotFileName(local, attempt)).string();
+        std::string why;
+        if (writeFileAtomically(path, png, why, once)) return path;
+        if (errno != EEXIST) {
+            error = why;
+            return "";
+        }
     }
-    std::string why;
-    const bool written = writePngTo(f, frame, why);
-    const bool closed = std::fclose(f) == 0;
-    if (written && closed) return path;
-    // No half-written picture stays behind.
-    std::remove(path.c_str());
-    error = "cannot write " + path + " (" + (written ? std::string(std::strerror(errno)) : why) + ")";
+    error = "cannot create " + path + " (every name of this second is taken)";
     return "";
 }
 
 }  // namespace
 
 bool writePng(const std::string& path, const Surface& surface, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = path + ": cannot create the file (" + std::strerror(errno) + ")";
+    std::string png, why;
+    if (!encodePng(&png, surface, why)) {
+        error = path + ": write failed (" + why + ")";
         return false;
     }
-    std::string why;
-    const bool written = writePngTo(f, surface, why);
-    if (std::fclose(f) != 0 || !written) {
-        error = path + ": write failed" + (why.empty() ? "" : " (" + why + ")");
+    // A frame of a capture folder is the game's own name: a link there is
+    // replaced, never written through.
+    WriteOptions own;
+    own.followLink = false;
+    if (!writeFileAtomically(path, png, why, own)) {
+        error = why;
         return false;
     }
     return true;
@@ -148,10 +148,15 @@ std::string screenshotFileName(const std::tm& t, int attempt) {
 std::string saveScreenshot(const Surface& frame, std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
-    std::string reasons;
+    std::string reasons, png;
+    if (!encodePng(&png, frame, reasons)) {
+        printMessage("screenshot not saved: " + reasons);
+        return "";
+    }
+    reasons.clear();
     for (const std::string& folder : folders()) {
         std::string error;
-        const std::string path = saveInto(folder, frame, local, error);
+        const std::string path = saveInto(folder, png, local, error);
         if (!path.empty()) {
             printMessage("screenshot saved to " + path);
             return path;

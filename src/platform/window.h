@@ -10,7 +10,7 @@ namespace platform {
 enum class MessageType {
     None,
     Quit,         // the loop ends; wParam is the exit code
-    Destroy,      // the window was closed, or SIGINT or SIGTERM came (the window
+    Destroy,      // the window was closed, or SIGINT, SIGTERM or SIGHUP came (the window
                   // procedure posts Quit)
     ActivateApp,  // wParam 1: the game became active, 0: it lost the focus
     MciNotify,    // wParam: notification code (1 = successful end of a piece)

@@ -1,11 +1,11 @@
 #include "platform/window_icon.h"
 
-#include <png.h>
-
 #include <cstring>
 #include <filesystem>
+#include <png.h>
 #include <system_error>
 
+#include "platform/files.h"
 #include "platform/message.h"
 #include "platform/window.h"
 
@@ -14,10 +14,18 @@ namespace platform {
 bool readPngRgba(const std::string& path, RgbaPicture& out, std::string& error, int32_t maxSide) {
     // libpng's simplified reader: no longjmp here, and every colour type,
     // palette and bit depth comes out as 8-bit RGBA.
+    // Read by our reader first (only a regular file, never waiting on a
+    // FIFO; an icon of 256 pixels a side is far below 16 MB).
+    std::vector<uint8_t> file;
+    std::string why;
+    if (!readFile(path, file, why, size_t(16) << 20)) {
+        error = path + " cannot be read (" + why + ")";
+        return false;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
         error = path + " cannot be read as a PNG picture (" + image.message + ")";
         png_image_free(&image);
         return false;

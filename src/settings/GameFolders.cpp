@@ -54,15 +54,11 @@ std::string picturesHome(const std::string& configHome, const std::string& home)
     const char* value = std::getenv("XDG_PICTURES_DIR");
     if (value && value[0] == '/') return value;
     if (configHome.empty()) return "";
-    std::FILE* f = std::fopen(join(configHome, "user-dirs.dirs").c_str(), "r");
-    if (!f) return "";
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    // The file is a few lines; more than 64 KiB of it is not read.
-    while (text.size() < 65536 && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-    return userDirsEntry(text, "XDG_PICTURES_DIR", home);
+    // The file is a few lines: one over 64 KiB, or a FIFO, is not read.
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!platform::readFile(join(configHome, "user-dirs.dirs"), bytes, why, 65536)) return "";
+    return userDirsEntry(std::string(bytes.begin(), bytes.end()), "XDG_PICTURES_DIR", home);
 }
 
 std::string normalFolder(const std::string& folder) {

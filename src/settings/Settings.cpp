@@ -69,26 +69,48 @@ int Settings::read(const std::string& path, std::string& problem) {
         return 1;
     };
     const std::string resolved = platform::resolvePath(path);
-    std::FILE* f = std::fopen(resolved.c_str(), "r");
+    // Five numbers; a file of more than a megabyte is not one (a FIFO or a
+    // device would hang the reader, or never end).
+    std::string openProblem;
+    std::FILE* f = platform::openForReading(resolved, openProblem, MaxSettingsFileBytes);
     const int openError = errno;
     // Only a name with nothing behind it is missing; a dangling link, for
     // one, is the user's and is not replaced.
     struct stat entry;
     if (!f && openError == ENOENT && ::lstat(resolved.c_str(), &entry) != 0) {
         setDefaults();
-        write(path);
+        std::string why;
+        if (!write(path, why)) problem = "cannot create the settings file " + why + "; using the default settings";
         return 1;
     }
     // Present but not readable: the file stays as it is, for its owner to
     // mend, and this run uses the defaults.
-    if (!f) return unreadable(resolved, openError);
+    if (!f) {
+        problem = "cannot read the settings file " + resolved + " (" +
+                  (openError == ENOENT ? std::string("a link to nothing") : openProblem) +
+                  "); using the default settings and leaving the file as it is";
+        setDefaults();
+        return 1;
+    }
+    // A byte-order mark (an editor's) is no number, as the numbers' rule
+    // has it; the message says what it is.
+    const int first = std::getc(f);
+    const int second = first == 0xEF ? std::getc(f) : EOF;
+    const int third = second == 0xBB ? std::getc(f) : EOF;
+    const bool byteOrderMark = first == 0xEF && second == 0xBB && third == 0xBF;
+    std::rewind(f);
     // Each number that cannot be read leaves its field at the default; the
     // first unreadable token also stops the numbers after it.
     Settings defaults;
     int32_t value = 0;
     bool readable = true;
+    long stoppedAt = -1;
     auto next = [&](auto fallback) {
-        readable = readable && readNumber(f, value);
+        if (readable) {
+            const long before = std::ftell(f);
+            readable = readNumber(f, value);
+            if (!readable) stoppedAt = before;
+        }
         return readable ? decltype(fallback)(value) : fallback;
     };
     flags = next(defaults.flags);
@@ -98,8 +120,25 @@ int Settings::read(const std::string& path, std::string& problem) {
     player2Controller = next(defaults.player2Controller);
     const int error = errno;
     const bool failed = std::ferror(f) != 0;
+    // Where reading stopped at something that is not a number (not at the
+    // end of the file), what follows would be lost to the defaults if the
+    // file were written back.
+    bool junk = false;
+    long at = 0;
+    if (!readable && stoppedAt >= 0 && std::fseek(f, stoppedAt, SEEK_SET) == 0) {
+        int c;
+        do c = std::getc(f);
+        while (c != EOF && std::isspace(c));
+        junk = c != EOF;
+        at = std::ftell(f);
+    }
     std::fclose(f);
     if (failed) return unreadable(resolved, error);
+    if (junk || byteOrderMark)
+        problem = "the settings file " + resolved + " is not five numbers (" +
+                  (byteOrderMark ? std::string("it starts with a byte-order mark")
+                                 : "byte " + std::to_string(at) + " is not part of a number") +
+                  "); the fields from there on use their defaults and the file is left as it is";
     return 1;
 }
 
@@ -111,7 +150,12 @@ std::string Settings::fileText() const {
 }
 
 int Settings::write(const std::string& path) const {
-    return platform::writeFileAtomically(path, fileText()) ? 1 : 0;
+    std::string error;
+    return write(path, error);
+}
+
+int Settings::write(const std::string& path, std::string& error) const {
+    return platform::writeFileAtomically(path, fileText(), error) ? 1 : 0;
 }
 
 int hasMmx() { return platform::cpuHasMmx() ? 1 : 0; }

@@ -21,6 +21,8 @@ enum : uint16_t {
 };
 
 constexpr uint16_t DefaultFlags = 0x1022;
+// The largest settings file read: five numbers need a few bytes.
+constexpr size_t MaxSettingsFileBytes = size_t(1) << 20;
 // The file's name for both programs: one name, so that the case-insensitive
 // name mapping gives both the same file even where "Rigset.cfg" and
 // "rigset.cfg" both exist.
@@ -41,6 +43,8 @@ public:
     // 1 when written, 0 when the file cannot be created. The new contents
     // replace the old file in one rename, so it is never left truncated.
     int write(const std::string& path) const;
+    // The same, with the file and the reason in error when it fails.
+    int write(const std::string& path, std::string& error) const;
     // The game's fall-backs and measurements, once the devices exist.
     // Defined with the game's start-up (shell/SettingsApply.cpp): Rigset
     // has no devices to measure.

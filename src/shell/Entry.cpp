@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr size_t LogLimitBytes = size_t(1) << 20;
+
 // What start-up creates lives until the process ends.
 std::unique_ptr<Settings> settingsObject;
 std::unique_ptr<MusicPlayer> musicObject;
@@ -71,7 +73,16 @@ StartupFiles startupFiles;
 int createGame(std::string& error) {
     // A start-up that runs again (tests do) replaces what the last one made.
     releaseStartupObjects();
-    game.logFile = platform::openFile(startupFiles.log, "w");
+    // The log is written as the game goes; a link in its place is not
+    // followed (it could empty any file of the player's), and a megabyte
+    // is far more than a game logs.
+    std::string logProblem;
+    game.logFile = startupFiles.log.empty() ? nullptr
+                                            : platform::openStreamedOutput(platform::resolvePath(startupFiles.log),
+                                                                           logProblem, LogLimitBytes);
+    if (!game.logFile && !startupFiles.log.empty())
+        platform::printMessage("cannot create the log " + platform::resolvePath(startupFiles.log) + " (" + logProblem +
+                               "); the game runs without it");
 
     settingsObject = std::make_unique<Settings>();
     game.settings = settingsObject.get();

@@ -1,14 +1,19 @@
 #include "shell/GameOptions.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
+// A whole number from minimum up to the range of long: digits only, none
+// clamped.
 bool parseCount(const char* text, long minimum, long& out) {
     char* end = nullptr;
+    errno = 0;
     const long v = std::strtol(text, &end, 10);
-    if (!text[0] || *end || v < minimum) return false;
+    if (!text[0] || *end || errno == ERANGE || v < minimum) return false;
     out = v;
     return true;
 }
@@ -27,7 +32,7 @@ const char* gameUsage() {
            "  --headless            no window, no sound device: a scripted run on a\n"
            "                        virtual clock (17 ms per loop iteration, 1/60 s\n"
            "                        per presented frame)\n"
-           "  --steps N             end a headless run after N logic steps\n"
+           "  --steps N             end a headless run after N logic steps (N >= 1)\n"
            "  --keys FILE           held controls: lines \"STEP NAME...\" hold the named\n"
            "                        keys from logic step STEP on (names: Up Down Left\n"
            "                        Right Enter Space Escape F1..F12 A..Z 0..9, and\n"
@@ -62,6 +67,11 @@ bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
                 return false;
             }
             out = argv[++i];
+            // An empty name or number is a mistake, not "not given".
+            if (!out[0]) {
+                error = std::string(a) + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         const char* v = nullptr;
@@ -80,14 +90,14 @@ bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
             }
         } else if (!std::strcmp(a, "--steps")) {
             if (!value(v)) return false;
-            if (!parseCount(v, 0, o.steps)) {
-                error = "--steps takes a number of logic steps";
+            if (!parseCount(v, 1, o.steps)) {
+                error = "--steps takes a number of logic steps from 1 to " + std::to_string(LONG_MAX);
                 return false;
             }
         } else if (!std::strcmp(a, "--capture-every")) {
             if (!value(v)) return false;
             if (!parseCount(v, 1, o.captureEvery)) {
-                error = "--capture-every takes a number from 1";
+                error = "--capture-every takes a number from 1 to " + std::to_string(LONG_MAX);
                 return false;
             }
         } else if (!std::strcmp(a, "--keys")) {

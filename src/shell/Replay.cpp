@@ -11,6 +11,7 @@
 #include "objects/GameObject.h"
 #include "objects/Random.h"
 #include "platform/files.h"
+#include "platform/message.h"
 #include "platform/window.h"
 #include "shell/FrameTimer.h"
 #include "shell/ScoreBoard.h"
@@ -237,6 +238,11 @@ bool decodeReplay(std::string_view bytes, ReplayData& r, std::string& why, bool 
     in.u32(digests);
     in.u32(bodyBytes);
     if (!formatOne) in.u32(tableBytes);
+    if (r.steps > MaxReplaySteps) {
+        why = "too long: " + std::to_string(r.steps) + " steps; the longest replay played is " +
+              std::to_string(MaxReplaySteps) + " steps (four hours)";
+        return false;
+    }
     if (tableBytes > ReplayMaxTableBytes) {
         why = "corrupt: high-score tables of " + std::to_string(tableBytes) + " bytes";
         return false;
@@ -299,6 +305,14 @@ bool decodeReplay(std::string_view bytes, ReplayData& r, std::string& why, bool 
     }
     if (body.left() != 0) return corrupt("bytes after its last digest");
     return true;
+}
+
+std::string unverifiableReason(const ReplayData& replay) {
+    if (replay.steps == 0) return "";
+    if (replay.digests.empty())
+        return "it holds no digest of the game state, so nothing in its " + std::to_string(replay.steps) +
+               " steps can be checked";
+    return "";
 }
 
 std::vector<ReplayStep> expandRuns(const ReplayData& replay) {
@@ -416,7 +430,8 @@ std::string replayMismatch(const ReplayHeader& recorded, const ReplayHeader& her
 
 // ---- recording ----
 
-ReplayRecorder::ReplayRecorder(std::string path, const ReplayHeader& header) : path_(std::move(path)) {
+ReplayRecorder::ReplayRecorder(std::string path, const ReplayHeader& header, uint32_t maxSteps)
+    : path_(std::move(path)), maxSteps_(std::min(maxSteps, MaxReplaySteps)) {
     data_.header = header;
 }
 
@@ -428,9 +443,17 @@ void ReplayRecorder::pushCurrent() {
 }
 
 void ReplayRecorder::beginStep(bool& paused) {
+    if (full_) return;
     // The tables as the game starts with them (start-up has read them).
     if (data_.steps == 0 && !haveCurrent_) data_.header.scoreTables = scoreBoardText();
     pushCurrent();
+    if (data_.steps >= maxSteps_) {
+        // What is recorded stays a replay that plays and verifies.
+        full_ = true;
+        platform::printMessage(path_ + ": the recording stops at " + std::to_string(maxSteps_) +
+                               " steps, the longest replay; the game goes on unrecorded");
+        return;
+    }
     current_ = ReplayStep{};
     current_.input = sampleInput();
     current_.paused = paused;
@@ -438,6 +461,7 @@ void ReplayRecorder::beginStep(bool& paused) {
 }
 
 void ReplayRecorder::endStep() {
+    if (full_) return;
     holdInput(nullptr);
     haveCurrent_ = true;
     ++data_.steps;
@@ -446,11 +470,13 @@ void ReplayRecorder::endStep() {
 }
 
 void ReplayRecorder::frameDrawn() {
+    if (full_) return;
     // More than 255 frames between two steps would need a stopped clock.
     if (haveCurrent_ && current_.draws < 255) ++current_.draws;
 }
 
 void ReplayRecorder::debugBannerRaised() {
+    if (full_) return;
     if (haveCurrent_) current_.bannerBefore = current_.draws;
 }
 
@@ -458,8 +484,9 @@ bool ReplayRecorder::finish(std::string& error) {
     pushCurrent();
     // The last step's state too, so a replay verifies to its very end.
     if (data_.steps % ReplayDigestEvery != 0) data_.digests.push_back(lastStepState_);
-    if (!platform::writeFileAtomically(path_, encodeReplay(data_))) {
-        error = path_ + ": cannot write the replay";
+    std::string why;
+    if (!platform::writeFileAtomically(path_, encodeReplay(data_), why)) {
+        error = "cannot write the replay " + why;
         return false;
     }
     return true;

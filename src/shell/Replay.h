@@ -39,6 +39,10 @@ constexpr uint16_t ReplayRulesVersion = 2;
 // Bigger tables are no tables of this game.
 constexpr uint32_t ReplayMaxTableBytes = 65536;
 constexpr uint32_t ReplayDigestEvery = 60;
+// The longest replay recorded or played: four hours at 60 steps a second.
+// A stage takes six minutes; a file claiming billions of steps would keep
+// a headless check busy for days.
+constexpr uint32_t MaxReplaySteps = 4 * 60 * 60 * 60;
 
 // One logic step: its input and pause, then what followed it.
 struct ReplayStep {
@@ -89,10 +93,14 @@ struct ReplayData {
 };
 
 std::string encodeReplay(const ReplayData& replay);
-// False with the reason in why ("truncated: ...", "corrupt: ...") when the
-// bytes are not a whole replay of this format. checkSum false skips the
+// False with the reason in why ("truncated: ...", "corrupt: ...", "too
+// long: ...") when the bytes are not a whole replay of this format, or one
+// of more than MaxReplaySteps steps. checkSum false skips the
 // CRC (the fuzzer's way into the body).
 bool decodeReplay(std::string_view bytes, ReplayData& replay, std::string& why, bool checkSum = true);
+// Empty when the replay has a digest to check (the recorder writes one
+// every 60 steps and one after the last), else why it cannot be verified.
+std::string unverifiableReason(const ReplayData& replay);
 // The steps as a flat list (tests).
 std::vector<ReplayStep> expandRuns(const ReplayData& replay);
 void setSteps(ReplayData& replay, const std::vector<ReplayStep>& steps);
@@ -113,7 +121,9 @@ std::string replayMismatch(const ReplayHeader& recorded, const ReplayHeader& her
 
 class ReplayRecorder final : public StepReplay {
 public:
-    ReplayRecorder(std::string path, const ReplayHeader& header);
+    // Records at most maxSteps steps; the game goes on unrecorded after
+    // them, with one line saying so.
+    ReplayRecorder(std::string path, const ReplayHeader& header, uint32_t maxSteps = MaxReplaySteps);
     bool playing() const override { return false; }
     void beginStep(bool& paused) override;
     void endStep() override;
@@ -127,6 +137,8 @@ private:
     void pushCurrent();
 
     std::string path_;
+    uint32_t maxSteps_;
+    bool full_ = false;
     ReplayData data_;
     ReplayStep current_;
     bool haveCurrent_ = false;

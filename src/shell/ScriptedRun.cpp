@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <system_error>
+#include <unistd.h>
 
 #include "objects/GameObject.h"
 #include "objects/PlayerProfile.h"
@@ -24,6 +25,8 @@
 #include "state/GameState.h"
 
 namespace {
+
+constexpr size_t MaxKeysFileBytes = size_t(16) << 20;
 
 struct NamedKey {
     const char* name;
@@ -199,23 +202,24 @@ bool ScriptedRun::open(const GameOptions& options, std::string& error) {
     options_ = options;
     if (platform::isHeadless()) iterationStart_ = platform::headless::currentTime();
     if (!options.keysFile.empty()) {
-        std::FILE* f = std::fopen(options.keysFile.c_str(), "r");
-        if (!f) {
-            error = options.keysFile + ": cannot open the keys file";
+        // A keys file of hours of play is some hundred kilobytes.
+        std::vector<uint8_t> bytes;
+        std::string why;
+        if (!platform::readFile(options.keysFile, bytes, why, MaxKeysFileBytes)) {
+            error = options.keysFile + ": cannot open the keys file (" + why + ")";
             return false;
         }
-        std::string text;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-        std::fclose(f);
+        const std::string text(bytes.begin(), bytes.end());
         if (!parseKeyScript(text, options.keysFile, script_, error)) return false;
         if (platform::isHeadless()) platform::headless::setJoystickCount(script_.joystickCount);
     }
     if (!options.traceFile.empty()) {
-        trace_ = std::fopen(options.traceFile.c_str(), "w");
+        // Written line by line, to be read while the game runs: opened in
+        // place, never through a link.
+        std::string why;
+        trace_ = platform::openStreamedOutput(options.traceFile, why);
         if (!trace_) {
-            error = options.traceFile + ": cannot create the trace file";
+            error = options.traceFile + ": cannot create the trace file (" + why + ")";
             return false;
         }
     }
@@ -223,9 +227,14 @@ bool ScriptedRun::open(const GameOptions& options, std::string& error) {
         const std::string dir = options.captureDir;
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        if (!std::filesystem::is_directory(dir)) {
+        const bool isFolder = std::filesystem::is_directory(dir, ec);
+        if (!isFolder) {
             if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
             error = dir + ": cannot create the capture folder (" + ec.message() + ")";
+            return false;
+        }
+        if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+            error = dir + ": cannot write in the capture folder (" + std::strerror(errno) + ")";
             return false;
         }
         const long every = options.captureEvery;
@@ -272,6 +281,12 @@ bool ScriptedRun::openReplay(std::string& error) {
         error = name + ": " + mismatch;
         return false;
     }
+    if (options_.verify) {
+        if (const std::string why = unverifiableReason(data); !why.empty()) {
+            error = name + ": cannot be verified: " + why;
+            return false;
+        }
+    }
     player_ = std::make_unique<ReplayPlayer>(std::move(data), options_.verify);
     stepReplay = player_.get();
     return true;
@@ -304,9 +319,20 @@ int ScriptedRun::finishReplay() {
     return 0;
 }
 
+bool ScriptedRun::closeTrace() {
+    if (!trace_) return !traceFailed_;
+    const bool closed = std::fclose(trace_) == 0;
+    trace_ = nullptr;
+    if (!closed && !traceFailed_) {
+        platform::printMessage(options_.traceFile + ": cannot write the trace (" + std::strerror(errno) + ")");
+        traceFailed_ = true;
+    }
+    return !traceFailed_;
+}
+
 ScriptedRun::~ScriptedRun() {
     if (stepReplay && (stepReplay == recorder_.get() || stepReplay == player_.get())) stepReplay = nullptr;
-    if (trace_) std::fclose(trace_);
+    closeTrace();
     platform::headless::setFrameSink(nullptr);
 }
 
@@ -334,7 +360,7 @@ void beginHeadlessIteration(uint32_t& started) {
     started = platform::headless::currentTime();
 }
 
-void ScriptedRun::writeTrace() {
+bool ScriptedRun::writeTrace() {
     std::fputc('{', trace_);
     jsonNumber(trace_, "step", (long long)logicStepCount, true);
     jsonNumber(trace_, "scene", game.scene);
@@ -352,15 +378,20 @@ void ScriptedRun::writeTrace() {
     std::fputc(']', trace_);
     if (options_.traceObjects) jsonObjects(trace_);
     std::fputs("}\n", trace_);
-    std::fflush(trace_);
+    // Every line reaches the file or the run ends: a trace that misses
+    // lines is no record of the run.
+    return std::fflush(trace_) == 0 && !std::ferror(trace_);
 }
 
 bool ScriptedRun::afterIteration() {
     while (tracedSteps_ < logicStepCount) {
         ++tracedSteps_;
-        if (trace_) writeTrace();
+        if (trace_ && !traceFailed_ && !writeTrace()) {
+            platform::printMessage(options_.traceFile + ": cannot write the trace (" + std::strerror(errno) + ")");
+            traceFailed_ = true;
+        }
     }
-    if (captureFailed_) return false;
+    if (captureFailed_ || traceFailed_) return false;
     if (player_ && player_->finished()) return false;
     return options_.steps < 0 || logicStepCount < uint64_t(options_.steps);
 }

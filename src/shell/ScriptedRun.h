@@ -38,15 +38,20 @@ public:
     void beforeIteration() override;
     bool afterIteration() override;
     // True when a frame could not be captured (the run ended there).
-    bool captureFailed() const { return captureFailed_; }
+    // A frame or a trace line could not be written: the run ended with one
+    // line saying so and exits with status 1.
+    bool captureFailed() const { return captureFailed_ || traceFailed_; }
     // After the loop: writes the recorded replay, or says how the played
     // one went. 0, or 1 when the replay could not be written, did not
     // verify, or the game ended before it.
     int finishReplay();
+    // Closes the trace; false (with one line) when its last lines could
+    // not be written.
+    bool closeTrace();
 
 private:
     void applyHeld();
-    void writeTrace();
+    bool writeTrace();
     bool openReplay(std::string& error);
 
     GameOptions options_;
@@ -56,6 +61,7 @@ private:
     std::FILE* trace_ = nullptr;
     uint32_t iterationStart_ = 0;
     bool captureFailed_ = false;
+    bool traceFailed_ = false;
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ReplayPlayer> player_;
 };

@@ -1,11 +1,12 @@
 // The varnak program.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/message.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
@@ -43,8 +44,37 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (std::string* file :
-         {&options.keysFile, &options.captureDir, &options.traceFile, &options.recordFile, &options.replayFile})
-        if (!file->empty()) *file = std::filesystem::absolute(*file).string();
+         {&options.keysFile, &options.captureDir, &options.traceFile, &options.recordFile, &options.replayFile}) {
+        if (file->empty()) continue;
+        // A relative name needs the folder the game was started in, which
+        // may have been deleted since.
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(*file, ec);
+        if (ec) {
+            platform::printMessage(*file + ": cannot be found from the current folder (" + ec.message() + ")");
+            return 2;
+        }
+        *file = absolute.string();
+    }
+    // What the run reads must be files, and what it writes must find a
+    // writable folder, before anything is played: a recording that cannot
+    // be written is said now, not after the game.
+    struct Named {
+        const std::string& file;
+        const char* what;
+        bool output;
+    } named[] = {{options.keysFile, "cannot open the keys file", false},
+                 {options.replayFile, "cannot read the replay", false},
+                 {options.traceFile, "cannot create the trace file", true},
+                 {options.recordFile, "cannot write the replay there", true}};
+    for (const Named& n : named) {
+        if (n.file.empty()) continue;
+        const std::string problem = n.output ? platform::outputFileProblem(n.file) : platform::inputFileProblem(n.file);
+        if (problem.empty()) continue;
+        platform::printMessage(n.file + ": " + n.what + " (" + problem + ")");
+        std::fputs(gameUsage(), stderr);
+        return 2;
+    }
     if (::chdir(where.contentFolder.c_str()) != 0) {
         platform::printMessage("cannot enter the content folder " + where.contentFolder + " (" +
                                std::strerror(errno) + ")");
@@ -76,5 +106,6 @@ int main(int argc, char** argv) {
     }
     const int status = gameMain(&run);
     const int replayStatus = run.finishReplay();
-    return status != 0 ? status : run.captureFailed() ? 1 : replayStatus;
+    const bool traceWritten = run.closeTrace();
+    return status != 0 ? status : run.captureFailed() || !traceWritten ? 1 : replayStatus;
 }

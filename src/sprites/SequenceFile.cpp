@@ -187,7 +187,7 @@ void SequenceReader::setRecord() {
 int loadSequenceFile(std::string_view path, LoadMessages* messages) {
     TokenReader in(path);
     if (!in.isOpen()) {
-        reportLoadProblem(messages, std::string(path) + ": cannot be opened");
+        reportLoadProblem(messages, std::string(path) + ": cannot be opened (" + in.openError() + ")");
         return 0;
     }
     std::string token;

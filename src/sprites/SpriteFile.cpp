@@ -47,15 +47,13 @@ SpriteSequence refuse(std::string& error, std::string_view name, const std::stri
     return nullptr;
 }
 
+// A sprite file holds at most 4096 frames of at most 4096 x 4096 pixels in
+// runs; real ones are a few hundred kilobytes.
 bool readFile(std::string_view path, std::string& out, std::string& error) {
-    std::FILE* f = platform::openFile(path, "rb");
-    if (!f) return fail(error, path, "cannot be opened");
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    const bool bad = std::ferror(f);
-    std::fclose(f);
-    if (bad) return fail(error, path, "cannot be read");
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!platform::readFile(path, bytes, why)) return fail(error, path, "cannot be opened (" + why + ")");
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 

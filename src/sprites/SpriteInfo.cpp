@@ -31,7 +31,7 @@ constexpr int64_t MaxInfoSurfaceSide = 4096;
 std::optional<int64_t> openSection(TokenReader& in, const char* marker, int32_t sequenceIndex,
                                    LoadMessages* messages) {
     if (!in.isOpen()) {
-        reportLoadProblem(messages, in.path() + ": cannot be opened");
+        reportLoadProblem(messages, in.path() + ": cannot be opened (" + in.openError() + ")");
         return std::nullopt;
     }
     std::string token;

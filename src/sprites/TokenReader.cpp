@@ -5,7 +5,10 @@
 
 #include "platform/files.h"
 
-TokenReader::TokenReader(std::string_view path) : path_(path), file_(platform::openFile(path, "rb")) {}
+// Sequence and sprite-info files are a few kilobytes of text: a megabyte
+// is more than any needs.
+TokenReader::TokenReader(std::string_view path)
+    : path_(path), file_(platform::openForReading(path, openError_, MaxTokenFileBytes)) {}
 
 TokenReader::~TokenReader() {
     if (file_) std::fclose(file_);

@@ -10,6 +10,8 @@
 // Tokens are kept in 80-character buffers by the file formats' writers;
 // longer ones are refused, not cut.
 constexpr size_t MaxTokenLength = 79;
+// The largest sequence or sprite-info file read.
+constexpr size_t MaxTokenFileBytes = size_t(1) << 20;
 
 class TokenReader {
 public:
@@ -19,6 +21,8 @@ public:
     TokenReader& operator=(const TokenReader&) = delete;
 
     bool isOpen() const { return file_ != nullptr; }
+    // Why the file did not open ("is a FIFO, not a file").
+    const std::string& openError() const { return openError_; }
     // The next token, or false at the end of the file. A token longer than
     // MaxTokenLength is consumed whole, answered cut, with tooLong() true.
     bool next(std::string& token);
@@ -31,6 +35,7 @@ public:
 
 private:
     std::string path_;
+    std::string openError_;
     std::FILE* file_ = nullptr;
     int line_ = 1, tokenLine_ = 0;
     bool tooLong_ = false;

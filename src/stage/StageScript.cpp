@@ -205,6 +205,11 @@ bool runCommand(int32_t command) {
         return true;
     case 3:
         if (!readNumbers(a, b, c)) return false;
+        // A gunboat of speed 0 never leaves: it comes from the left at 1.
+        if (b == 0) {
+            logRecord("gunboat speed 0 outside its range; taken as 1");
+            b = 1;
+        }
         if (room(1)) new Gunboat(float(a), float(b), entry(SequenceGunboat), playerList, c, enemyList);
         return true;
     case 4:
@@ -282,14 +287,14 @@ void runDueRecords() {
 
 bool openStageScript(const char* name) {
     if (game.scriptFile) std::fclose(game.scriptFile);
-    errno = 0;
-    game.scriptFile = platform::openFile(name, "r");
+    std::string why;
+    // Our stage's script is about 10 KB; 64 MB of records is no stage.
+    game.scriptFile = platform::openForReading(name, why);
     game.stageTime = 0;
     game.scriptHold = 0;
     game.scriptNextTime = 0;
     reader = Reader{};
     reader.name = name;
-    int error = errno;
     if (game.scriptFile) {
         // A file that opens but cannot be read (a folder, say) is no script
         // either; the first character goes back for the reader.
@@ -298,11 +303,11 @@ bool openStageScript(const char* name) {
             if (c != EOF) std::ungetc(c, game.scriptFile);
             return true;
         }
-        error = errno;
+        why = std::strerror(errno);
         std::fclose(game.scriptFile);
         game.scriptFile = nullptr;
     }
-    const std::string text = std::string("cannot open the stage script ") + name + ": " + std::strerror(error);
+    const std::string text = std::string("cannot open the stage script ") + name + ": " + why;
     platform::printMessage(text);
     logLine(text);
     return false;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <sys/wait.h>
 
 #include "BmpWriter.h"
 #include "TempDir.h"
@@ -185,4 +185,37 @@ TEST(RigsetProgram, BothProgramsReachOneFileAmongCaseVariantsAndLeaveAnUnreadabl
     fs::create_directory("RIGSET.CFG");  // sorts first now
     EXPECT_NE(runProgram(Varnak).out.find("RIGSET.CFG (Is a directory)"), std::string::npos);
     EXPECT_NE(runProgram(Rigset + " --print 2>&1").out.find("RIGSET.CFG (Is a directory)"), std::string::npos);
+}
+
+// A file the editor saved with a byte-order mark, or with a word among the
+// numbers, holds choices --set would lose: it is said and left alone.
+TEST(RigsetCommandLine, SetLeavesAFileWithAByteOrderMarkOrJunkAlone) {
+    for (const std::string& text : {std::string("\xEF\xBB\xBF") + "32770 2 0 6 1 ", std::string("32770 2 zero 6 1 ")}) {
+        TempDir dir;
+        TempDir::write("rigset.cfg", text);
+        const Result set = rigset({"--set", "mmx=Use MMX"});
+        EXPECT_EQ(set.status, ExitRefused) << set.err;
+        EXPECT_EQ(set.err.rfind("rigset: the settings file rigset.cfg is not five numbers (", 0), 0u) << set.err;
+        EXPECT_EQ(std::count(set.err.begin(), set.err.end(), '\n'), 1) << set.err;
+        EXPECT_EQ(TempDir::read("rigset.cfg"), text);
+        const Result print = rigset({"--print"});
+        EXPECT_EQ(print.status, ExitOk);
+        EXPECT_EQ(print.err.rfind("rigset: the settings file rigset.cfg is not five numbers (", 0), 0u) << print.err;
+    }
+}
+
+// A settings file kept elsewhere and linked in (a dotfiles folder) is
+// changed where it lives, private as it was.
+TEST(RigsetCommandLine, SetWritesALinkedFileAtItsTargetAndKeepsItsMode) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directory("dotfiles");
+    TempDir::write("dotfiles/rigset.cfg", "4130 1 1 0 0 ");
+    fs::permissions("dotfiles/rigset.cfg", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("dotfiles/rigset.cfg", "rigset.cfg");
+    const Result set = rigset({"--set", "sound=Multiple Sound Output"});
+    EXPECT_EQ(set.status, ExitOk) << set.err;
+    EXPECT_TRUE(fs::is_symlink("rigset.cfg"));
+    EXPECT_EQ(TempDir::read("dotfiles/rigset.cfg"), "4130 2 1 1 6 ");
+    EXPECT_EQ(fs::status("dotfiles/rigset.cfg").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }

@@ -127,6 +127,28 @@ TEST(InstalledTree, HoldsTheProgramsTheContentTheDesktopEntriesTheIconsAndTheMan
     }
 }
 
+// The AppStream data software centres read: valid by appstreamcli without
+// the network, naming the installed desktop entry and both programs, and
+// the release of this version.
+TEST(InstalledTree, HoldsValidAppStreamData) {
+    if (!toolPresent("appstreamcli")) GTEST_SKIP() << "appstreamcli (package appstream) is missing: run scripts/setup";
+    TempDir dir;
+    const fs::path usr = installTree();
+    const fs::path file = usr / "share/metainfo/" VARNAK_APP_ID ".metainfo.xml";
+    ASSERT_TRUE(fs::is_regular_file(file)) << file;
+    const RunResult valid = runCommand("appstreamcli validate --no-net --pedantic " + quoted(file));
+    EXPECT_EQ(valid.status, 0) << valid.output;
+    EXPECT_EQ(valid.output.find("W: "), std::string::npos) << valid.output;
+    EXPECT_EQ(valid.output.find("P: "), std::string::npos) << valid.output;
+    const std::string data = TempDir::read(file.string());
+    EXPECT_NE(data.find("<launchable type=\"desktop-id\">varnak.desktop</launchable>"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(usr / "share/applications/varnak.desktop"));
+    for (const char* program : {"varnak", "rigset"})
+        EXPECT_NE(data.find(std::string("<binary>") + program + "</binary>"), std::string::npos) << program;
+    EXPECT_NE(data.find("<release version=\"" VARNAK_VERSION "\""), std::string::npos) << data;
+    EXPECT_EQ(data.find('@'), std::string::npos) << "every @-name filled in";
+}
+
 // Started from a folder of its own by a player who cannot write the
 // installed content folder (the user nobody when the test runs as root):
 // the game plays on the installed content, both programs keep the settings
@@ -197,4 +219,60 @@ TEST(InstalledTree, TheGameStartsFromAnotherFolderOnItsInstalledContent) {
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_NE(r.output.find(content.string()), std::string::npos) << r.output;
     }
+}
+
+// scripts/install as a player runs it, staged: every file of the install
+// and every folder it made are listed in a manifest of that installation's
+// own (none is left in the build tree for the next user or prefix to trip
+// on), and scripts/uninstall removes exactly those: a player's settings
+// file beside the content stays, with the folders that hold it; without
+// it, nothing stays. The build tree's own prefix is used, so nothing is
+// rebuilt.
+TEST(InstalledTree, ScriptsUninstallRemovesExactlyWhatScriptsInstallAdded) {
+    TempDir dir;
+    const std::string prefix = VARNAK_INSTALL_PREFIX;
+    auto script = [&](const std::string& name, const std::string& destdir) {
+        return runCommand("DESTDIR=" + quoted(dir.path() / destdir) + " VARNAK_BUILD_DIR='" VARNAK_BUILD_TREE
+                          "' '" VARNAK_SOURCE_TREE "/scripts/" + name + "' --prefix " + quoted(fs::path(prefix)));
+    };
+    auto filesIn = [](const fs::path& folder) {
+        std::set<std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            found.insert(fs::relative(e.path(), folder).string() + (e.is_directory() ? "/" : ""));
+        return found;
+    };
+    for (const char* root : {"one", "two"}) fs::create_directories(root);
+
+    RunResult r = script("install", "one");
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = script("install", "two");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const fs::path content = dir.path() / ("one" + prefix) / "share/varnak";
+    const std::string manifest = TempDir::read((content / "install-manifest.txt").string());
+    for (const char* file : {"bin/varnak", "bin/rigset", "share/varnak/cg/title.bmp",
+                             "share/metainfo/" VARNAK_APP_ID ".metainfo.xml", "share/man/man6/varnak.6"})
+        EXPECT_NE(manifest.find("f " + (dir.path() / ("one" + prefix) / file).string() + "\n"), std::string::npos)
+            << file << " in\n" << manifest;
+    EXPECT_NE(manifest.find("d " + (dir.path() / "one" / prefix.substr(1, prefix.find('/', 1) - 1)).string() + "\n"),
+              std::string::npos)
+        << "the prefix's first folder was made:\n" << manifest;
+    EXPECT_EQ(manifest.find("/two/"), std::string::npos) << "one manifest per installation";
+
+    // Installed again over itself: still knows the folders it made.
+    r = script("install", "one");
+    ASSERT_EQ(r.status, 0) << r.output;
+    TempDir::write((content / "rigset.cfg").string(), "4130 1 1 0 0 ");
+    r = script("uninstall", "one");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::set<std::string> left;
+    for (fs::path p = fs::path(prefix.substr(1)) / "share/varnak/rigset.cfg"; !p.empty(); p = p.parent_path())
+        left.insert(p.string() + (p.filename() == "rigset.cfg" ? "" : "/"));
+    EXPECT_EQ(filesIn("one"), left) << r.output;
+    EXPECT_NE(r.output.find("kept " + content.string()), std::string::npos) << r.output;
+
+    r = script("uninstall", "two");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(filesIn("two"), std::set<std::string>{}) << r.output;
+    r = script("uninstall", "two");
+    EXPECT_EQ(r.status, 1) << "nothing left to remove: " << r.output;
 }

@@ -257,6 +257,28 @@ TEST_F(EnemyTest, ACarrierShootingRingsWithoutAShipKeepsItsHeight) {
     EXPECT_EQ(c->vx, -1);
 }
 
+// The cannon's recoil throws the cruiser 30 and then 15 pixels to the
+// right; from d = 43 on it stands.
+TEST_F(EnemyTest, TheCruisersRecoilThrowsIt30AndThen15Pixels) {
+    auto* c = new Cruiser(100, nullptr, playerList, 1, enemyList);
+    c->mode = 5;
+    c->age = 0;
+    c->phaseEnd = 60;
+    c->x = 300;
+    float before = c->x;
+    for (int32_t d = 59; d >= 0; --d) {
+        c->update();
+        ASSERT_EQ(c->phaseEnd - c->age, d);
+        const float moved = c->x - before;
+        before = c->x;
+        EXPECT_EQ(moved, d == 45 ? 30.0f : d == 44 ? 15.0f : 0.0f) << "d = " << d;
+        if (d <= 43) {
+            EXPECT_EQ(c->vx, 0.0f) << "d = " << d;
+        }
+    }
+    EXPECT_EQ(c->x, 345);
+}
+
 TEST_F(EnemyTest, ACruiserLeavingItsMissilePhaseWithoutAShipTakesARandomHeight) {
     auto* ship = new StandIn(100, 100);
     auto* c = new Cruiser(100, nullptr, playerList, 1, enemyList);

@@ -275,6 +275,7 @@ TEST_F(StageScript, OutOfRangeArgumentsAreTakenIntoRangeOrRefusedWithALogLine) {
         {"99 100 0 3", "item carrier speed 0 outside 1-2147483647; taken as 1"},
         {"99 100 -7 3", "item carrier speed -7 outside 1-2147483647; taken as 1"},
         {"99 100 0 11", "item 11 outside 0-10; no carrier"},
+        {"3 100 0 1", "gunboat speed 0 outside its range; taken as 1"},
     };
     for (const Case& c : cases) {
         clearObjectLists();
@@ -287,8 +288,10 @@ TEST_F(StageScript, OutOfRangeArgumentsAreTakenIntoRangeOrRefusedWithALogLine) {
             << c.record;
     }
     clearObjectLists();
-    open("4 100 12\n0 99 100 0 3\n");
+    open("4 100 12\n0 99 100 0 3\n0 3 100 0 1\n");
     step();
+    ASSERT_EQ(all<Gunboat>().size(), 1u);
+    EXPECT_EQ(all<Gunboat>()[0]->vx, 1) << "a gunboat that leaves";
     ASSERT_EQ(all<Weaver>().size(), 1u);
     EXPECT_EQ(all<Weaver>()[0]->waveIndex, 9);
     ASSERT_EQ(all<ItemCarrier>().size(), 1u);

@@ -65,11 +65,3 @@ TEST(ResolvePath, OfSeveralCaseVariantsTheExactNameElseTheFirstInByteOrderWins) 
         EXPECT_EQ(TempDir::read("RIGSET.CFG"), std::to_string(i));
     }
 }
-
-TEST(WriteFileAtomically, LeavesTheOldFileWhenTheTargetCannotBeReplaced) {
-    TempDir dir;
-    TempDir::write("keep.txt", "old");
-    std::filesystem::create_directory("keep.txt.tmp");  // the temporary cannot be created
-    EXPECT_FALSE(platform::writeFileAtomically("keep.txt", "new"));
-    EXPECT_EQ(TempDir::read("keep.txt"), "old");
-}

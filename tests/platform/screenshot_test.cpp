@@ -107,8 +107,10 @@ TEST(Screenshot, AWriteThatFailsIsReportedWithThePath) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
     const auto frame = codedFrame(PixelLayout::Rgb565);
     std::string error;
+    // A device is no place for a picture: refused, never renamed over.
     EXPECT_FALSE(platform::writePng("/dev/full", *frame, error));
-    EXPECT_EQ(error.rfind("/dev/full: write failed", 0), 0u) << error;
+    EXPECT_EQ(error, "/dev/full: is a device, not a file");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_FALSE(platform::writePng("/nonexistent-folder/frame.png", *frame, error));
     EXPECT_EQ(error, "/nonexistent-folder/frame.png: cannot create the file (No such file or directory)");
 }

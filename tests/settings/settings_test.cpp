@@ -1,11 +1,12 @@
+#include "settings/Settings.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 #include "TempDir.h"
-#include "settings/Settings.h"
 
 TEST(SettingsFile, MissingFileGivesDefaultsAndWritesTheDefaultFile) {
     TempDir dir;
@@ -125,13 +126,14 @@ TEST(SettingsFile, NumbersOutsideTheRangeOfIntCannotBeRead) {
     struct Case {
         const char* text;
         const char* read;  // the record as the file would be written
+        bool said;         // one line says the file is not five numbers
     } cases[] = {
-        {"2147483647 1 1 0 0 ", "65535 1 1 0 0 "},       // the largest int: low 16 bits
-        {"-2147483648 1 1 2 -2147483648 ", "0 1 1 2 -2147483648 "},
-        {"2147483648 2 0 6 1 ", "4130 1 1 0 0 "},         // one more: unreadable, and so is the rest
-        {"-2147483649 2 0 6 1 ", "4130 1 1 0 0 "},
-        {"32770 2 0 6 99999999999999999999999 ", "32770 2 0 6 0 "},
-        {"32770 +2 0 6 1 ", "32770 2 0 6 1 "},
+        {"2147483647 1 1 0 0 ", "65535 1 1 0 0 ", false},  // the largest int: low 16 bits
+        {"-2147483648 1 1 2 -2147483648 ", "0 1 1 2 -2147483648 ", false},
+        {"2147483648 2 0 6 1 ", "4130 1 1 0 0 ", true},  // one more: unreadable, and so is the rest
+        {"-2147483649 2 0 6 1 ", "4130 1 1 0 0 ", true},
+        {"32770 2 0 6 99999999999999999999999 ", "32770 2 0 6 0 ", true},
+        {"32770 +2 0 6 1 ", "32770 2 0 6 1 ", false},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -140,12 +142,85 @@ TEST(SettingsFile, NumbersOutsideTheRangeOfIntCannotBeRead) {
         std::string problem;
         s.read("rigset.cfg", problem);
         EXPECT_EQ(s.fileText(), c.read) << c.text;
-        EXPECT_EQ(problem, "") << "an unreadable number is not an unreadable file";
+        // Written back, the file would lose what could not be read.
+        EXPECT_EQ(!problem.empty(), c.said) << c.text << ": " << problem;
+        EXPECT_EQ(TempDir::read("rigset.cfg"), c.text);
     }
     TempDir dir;
     TempDir::write("rigset.cfg", std::string(10 << 20, '9') + " 2 0 6 1 ");
     Settings s;
     s.read("rigset.cfg");
     EXPECT_EQ(s.flags, DefaultFlags) << "ten megabytes of digits are no flag word";
+    EXPECT_EQ(s.fileText(), "4130 1 1 0 0 ");
+}
+
+TEST(SettingsFile, AByteOrderMarkOrOtherJunkIsSaidInOneLineAndTheFileLeftAlone) {
+    struct Case {
+        std::string text;
+        const char* said;  // "" when nothing is lost
+    } cases[] = {
+        {"\xEF\xBB\xBF"
+         "32770 2 0 6 1 ",
+         "it starts with a byte-order mark"},
+        {"32770 2 junk 6 1 ", "byte 9 is not part of a number"},
+        {"32770 2 0 6 1 ", ""},
+        {"32770 2 0 6 1 whatever follows the five", ""},
+        {"32770 2 ", ""},  // cut short: the rest are defaults, nothing is lost
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        TempDir::write("rigset.cfg", c.text);
+        Settings s;
+        std::string problem;
+        s.read("rigset.cfg", problem);
+        if (!*c.said) {
+            EXPECT_EQ(problem, "") << c.text;
+            continue;
+        }
+        EXPECT_NE(problem.find("the settings file rigset.cfg is not five numbers"), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
+        EXPECT_NE(problem.find("the file is left as it is"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
+        EXPECT_EQ(TempDir::read("rigset.cfg"), c.text);
+    }
+}
+
+TEST(SettingsFile, AFifoADeviceOrAHugeFileIsReadAsUnreadableWithoutWaiting) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*make)();
+        const char* said;
+    } cases[] = {
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo("rigset.cfg", 0600), 0); }, "(is a FIFO, not a file)"},
+        {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", "rigset.cfg"); }, "(is a device, not a file)"},
+        {"two megabytes", [] { TempDir::write("rigset.cfg", std::string(2 << 20, ' ') + "32770 2 0 6 1 "); },
+         "(larger than 1048576 bytes)"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        c.make();
+        Settings s;
+        s.flags = 0x8002;
+        std::string problem;
+        EXPECT_EQ(s.read("rigset.cfg", problem), 1);
+        EXPECT_NE(problem.find("cannot read the settings file rigset.cfg " + std::string(c.said)), std::string::npos)
+            << c.what << ": " << problem;
+        EXPECT_EQ(s.fileText(), "4130 1 1 0 0 ") << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status("rigset.cfg"))) << c.what << ": left where it is";
+    }
+}
+
+// No HOME and no writable folder: the game and Rigset say the settings
+// file cannot be made, and go on with the defaults.
+TEST(SettingsFile, AMissingFileThatCannotBeCreatedIsSaidInOneLine) {
+    TempDir dir;
+    Settings s;
+    std::string problem;
+    EXPECT_EQ(s.read("no-such-folder/rigset.cfg", problem), 1);
+    EXPECT_EQ(problem,
+              "cannot create the settings file no-such-folder/rigset.cfg: cannot create the file (No such file or "
+              "directory); using the default settings");
     EXPECT_EQ(s.fileText(), "4130 1 1 0 0 ");
 }

@@ -79,6 +79,41 @@ TEST(StartUp, WithoutASoundDeviceOnlyOurLineIsShown) {
     EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
 }
 
+// Over SSH or on a console SDL would fall back to a driver that shows
+// nothing, and the game would play to nobody: it refuses in one line that
+// says why and how to play instead. A driver the player names is taken.
+TEST(StartUp, WithoutADisplayTheGameRefusesToStartAndSaysHowToPlay) {
+    TempDir dir;
+    writeStartupContent();
+    // A login session has its runtime folder (without one, Wayland's
+    // library complains on its own line while SDL looks for a display).
+    const std::string noDriver = "timeout -s TERM 20 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY";
+    const std::string session = " XDG_RUNTIME_DIR=" + std::filesystem::current_path().string() + " SDL_AUDIODRIVER=dummy";
+    struct Case {
+        const char* environment;
+        const char* why;
+    } cases[] = {
+        {"-u DISPLAY", "varnak: no display (DISPLAY is not set): "},
+        {"DISPLAY=:99999", "varnak: cannot connect to display :99999: "},
+    };
+    for (const Case& c : cases) {
+        for (const char* arguments : {"", "--window"}) {
+            const RunResult r = runGame(arguments, noDriver + " " + c.environment + session);
+            EXPECT_EQ(r.status, 1) << c.environment << " " << arguments << ": " << r.output;
+            ASSERT_EQ(lines(r.output).size(), 1u) << r.output;
+            EXPECT_EQ(r.output.rfind(c.why, 0), 0u) << r.output;
+            for (const char* hint : {"xvfb-run", "--headless"})
+                EXPECT_NE(r.output.find(hint), std::string::npos) << hint << " in " << r.output;
+        }
+    }
+    // Asked for, the offscreen driver plays until the stop signal ends the
+    // game as F10 does.
+    const RunResult r =
+        runGame("--window", "timeout --preserve-status -s TERM 3 env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("display"), std::string::npos) << r.output;
+}
+
 TEST(StartUp, AScriptedRunStartsWritesTheDefaultSettingsAndEndsCleanly) {
     TempDir dir;
     writeStartupContent();

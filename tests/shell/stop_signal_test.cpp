@@ -1,5 +1,6 @@
-// SIGINT and SIGTERM end the real program as F10 does: the loop ends, the
-// files are written and closed, and the exit status is 0.
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) end the real program as
+// F10 does: the loop ends, the files are written and closed, the recording
+// is written, and the exit status is 0.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -46,12 +47,13 @@ bool waitUntilRunning(pid_t pid, const char* trace) {
 }
 
 TEST(StopSignals, EndTheGameAsF10DoesWithItsFilesClosed) {
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         TempDir dir;
         writeStartupContent();
         // Far more steps than the test could wait for.
-        const pid_t pid = startGame({"--headless", "--steps", "100000000", "--trace", "trace.jsonl"});
+        const pid_t pid =
+            startGame({"--headless", "--steps", "100000000", "--trace", "trace.jsonl", "--record", "game.vrp"});
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(waitUntilRunning(pid, "trace.jsonl")) << "the game never ran its loop";
         ASSERT_EQ(kill(pid, signal), 0);
@@ -61,6 +63,7 @@ TEST(StopSignals, EndTheGameAsF10DoesWithItsFilesClosed) {
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(TempDir::read("rigset.cfg"), "4130 1 1 0 0 ");
         EXPECT_TRUE(std::filesystem::exists("log.txt"));
+        EXPECT_GT(std::filesystem::file_size("game.vrp"), 60u) << "the recording is written";
         const std::string trace = TempDir::read("trace.jsonl");
         ASSERT_FALSE(trace.empty());
         EXPECT_EQ(trace.back(), '\n') << "the trace ends with a whole line";

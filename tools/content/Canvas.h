@@ -91,6 +91,9 @@ void outlinedText(cairo_t* cr, const std::string& text, double cx, double cy, do
 void plainText(cairo_t* cr, const std::string& text, double x, double y, double size, Rgb colour, bool bold = true);
 
 // Deterministic random numbers: the same sequence on every run and platform.
+// Take each draw in a statement of its own (or a braced list, which runs in
+// order): two draws as arguments of one call come in the order the
+// compiler picks, and clang and GCC pick differently.
 class Rng {
 public:
     explicit Rng(uint32_t seed) : state_(seed * 2654435761u + 1u) {}

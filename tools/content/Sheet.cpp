@@ -109,7 +109,9 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 // own folder's parent, as in the game's "sprite\\..." names, or its own).
 std::string loadThroughSequence(const fs::path& spriteFile, const fs::path& sequenceFile, std::vector<Frame16>& frames,
                                 std::vector<Frame16>& derived, std::vector<std::string>& notes) {
-    const fs::path seq = fs::absolute(sequenceFile);
+    std::error_code ec;
+    const fs::path seq = fs::absolute(sequenceFile, ec);
+    if (ec) return sequenceFile.string() + ": cannot be found from the current folder (" + ec.message() + ")";
     for (const fs::path& folder : {seq.parent_path().parent_path(), seq.parent_path()}) {
         int index = -1;
         for (const auto& [i, source] : spriteSources(seq.string()))
@@ -118,7 +120,9 @@ std::string loadThroughSequence(const fs::path& spriteFile, const fs::path& sequ
         const EngineSession session(folder, engineModes().front());
         if (!session.ok()) return session.error();
         LoadMessages messages;
-        loadSequenceFile(fs::relative(seq, folder).string(), &messages);
+        const fs::path relative = fs::relative(seq, folder, ec);
+        if (ec) return seq.string() + ": cannot be found from " + folder.string() + " (" + ec.message() + ")";
+        loadSequenceFile(relative.string(), &messages);
         for (const std::string& m : messages) notes.push_back(toolMessage(m));
         const SpriteFrame* sequence = sequenceTable[index].get();
         if (!sequence) return spriteFile.string() + ": the sequence file does not load it (see above)";

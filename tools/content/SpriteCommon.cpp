@@ -87,7 +87,10 @@ Frame16 debrisFrame(int width, int height, Rgb hull, Rgb dark, uint32_t seed, bo
         cairo_clip(cr);  // burn marks stay on the piece
         // scorch marks and glowing torn edge
         for (int i = 0; i < (heavy ? 4 : 2); ++i) {
-            ellipse(cr, rng.range(-rx, rx) * 0.6, rng.range(-ry, ry) * 0.6, rx * 0.25, ry * 0.3);
+            // Drawn in this order (an argument's order is the compiler's
+            // choice, and must not change the picture).
+            const double y = rng.range(-ry, ry) * 0.6, x = rng.range(-rx, rx) * 0.6;
+            ellipse(cr, x, y, rx * 0.25, ry * 0.3);
             setColour(cr, scaled(dark, 0.6), 0.8);
             cairo_fill(cr);
         }

@@ -58,7 +58,8 @@ Frame16 core(bool wreck) {
             Rng rng(4801);
             for (int i = 0; i < 10; ++i) {
                 const double x = rng.range(-100, 100), y = rng.range(-50, 30);
-                ellipse(cr, x, y, rng.range(6, 12), rng.range(4, 8));
+                const double ry = rng.range(4, 8), rx = rng.range(6, 12);  // drawn in this order
+                ellipse(cr, x, y, rx, ry);
                 setColour(cr, rgb8(24, 18, 20));
                 cairo_fill(cr);
                 ellipse(cr, x, y, 3, 2);

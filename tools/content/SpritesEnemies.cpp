@@ -488,7 +488,8 @@ Frame16 carrierFront(int damage) {
         // damage: holes and fire
         for (int d = 0; d < damage * 3; ++d) {
             const double x = rng.range(-80, 80), y = rng.range(-30, 36);
-            ellipse(cr, x, y, rng.range(5, 9), rng.range(4, 7));
+            const double ry = rng.range(4, 7), rx = rng.range(5, 9);  // drawn in this order
+            ellipse(cr, x, y, rx, ry);
             setColour(cr, rgb8(30, 20, 20));
             cairo_fill(cr);
             ellipse(cr, x, y, 3, 2.5);

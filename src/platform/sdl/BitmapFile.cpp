@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/bitmap_header.h"
@@ -10,11 +11,27 @@
 
 namespace platform {
 
+namespace {
+
+// A 24-bit picture of the largest surface side (8192) squared, and its
+// header: no bigger bitmap can be loaded.
+constexpr size_t MaxBitmapFileBytes = size_t(8192) * 8192 * 4 + 65536;
+
+}  // namespace
+
 std::unique_ptr<Bitmap> loadBitmapFile(const std::string& gameName, std::string& error) {
     const std::string path = resolvePath(gameName);
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    // Our reader opens it (never waiting on a FIFO, only a regular file,
+    // no more than the largest surface's pixels); SDL reads the bytes.
+    std::vector<uint8_t> bytes;
+    std::string readProblem;
+    if (!readFile(path, bytes, readProblem, MaxBitmapFileBytes)) {
+        error = path + ": cannot open (" + readProblem + ")";
+        return nullptr;
+    }
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!file) {
-        error = path + ": cannot open";
+        error = path + ": " + SDL_GetError();
         return nullptr;
     }
     // SDL sets aside the picture's memory before it reads a row: the size

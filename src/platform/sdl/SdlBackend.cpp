@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/sdl/DisplayCheck.h"
 #include "platform/sdl/ScanCodes.h"
 #include "platform/sdl/SdlJoystick.h"
 #include "platform/sdl/SdlWrap.h"
@@ -43,7 +44,8 @@ public:
             error = std::string("SDL could not start: ") + SDL_GetError();
             return false;
         }
-        return true;
+        error = sdl::unseenDisplay();
+        return error.empty();
     }
 
     uint32_t time() override { return SDL_GetTicks(); }
@@ -75,8 +77,12 @@ public:
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // The size the window has out of full screen too (Alt+Enter).
         chosen_ = fitWindow(usableDesktop(), {});
-        window_.reset(
-            SDL_CreateWindow(o.windowTitle.c_str(), chosen_.x, chosen_.y, chosen_.width, chosen_.height, flags));
+        // A full-screen window starts as large as the display: with no
+        // window manager to make it full screen, it is still where SDL
+        // draws the whole display's picture.
+        const WindowRect at = o.fullscreen ? displayBounds(0) : chosen_;
+        window_.reset(SDL_CreateWindow(o.windowTitle.c_str(), at.x, at.y, at.width, at.height, flags));
+        covered_ = o.fullscreen;
         if (!window_) {
             error = std::string("cannot create the window: ") + SDL_GetError();
             return false;
@@ -141,6 +147,13 @@ private:
         return {r.x, r.y, r.w, r.h};
     }
 
+    // The whole of display index (its first display when unknown).
+    static WindowRect displayBounds(int index) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &r) != 0) return {0, 0, ScreenWidth, ScreenHeight};
+        return {r.x, r.y, r.w, r.h};
+    }
+
     // The window manager's borders are known once it has framed the window
     // (out of full screen): the fit then leaves room for them, once, unless
     // the player has resized the window meanwhile.
@@ -201,10 +214,33 @@ private:
         if (const uint8_t code = scanCodeOf(k.keysym.scancode)) keys[code] = down ? 0x80 : 0;
     }
 
+    // SDL draws a full-screen picture for the whole display, but without
+    // a window manager (no borders round the window) nobody moves or sizes
+    // the window for it: the window then covers the display itself first,
+    // and gets back the size and place it had (or was first given) when it
+    // leaves full screen. A window manager does both on its own.
     void toggleFullscreen() {
         if (!window_) return;
-        const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_Window* w = window_.get();
+        if (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+            SDL_SetWindowFullscreen(w, 0);
+            if (covered_) {
+                SDL_SetWindowSize(w, chosen_.width, chosen_.height);
+                SDL_SetWindowPosition(w, chosen_.x, chosen_.y);
+            }
+            return;
+        }
+        int top = 0, left = 0, bottom = 0, right = 0;
+        covered_ = SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0 ||
+                   (top == 0 && left == 0 && bottom == 0 && right == 0);
+        if (covered_) {
+            SDL_GetWindowSize(w, &chosen_.width, &chosen_.height);
+            SDL_GetWindowPosition(w, &chosen_.x, &chosen_.y);
+            const WindowRect display = displayBounds(SDL_GetWindowDisplayIndex(w));
+            SDL_SetWindowPosition(w, display.x, display.y);
+            SDL_SetWindowSize(w, display.width, display.height);
+        }
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
     sdl::WindowPtr window_;
@@ -212,6 +248,7 @@ private:
     sdl::RefreshPacer pacer_;
     WindowRect chosen_;  // the window's size and place out of full screen
     bool fitted_ = false;
+    bool covered_ = false;  // the full-screen window was made to cover the display by us
     std::vector<uint32_t> icon_;
     int32_t iconWidth_ = 0, iconHeight_ = 0;
     uint64_t joystickChanges_ = 0;
