@@ -21,6 +21,7 @@ std::unique_ptr<platform::Joystick> joystickDevices[2];
 int inputOpened = 0;
 
 const InputSample* heldSample = nullptr;
+bool rawKeyWanted = false;
 
 // Joysticks come and go while the game runs: the platform's change count
 // as last acted on, and the devices attached then (in a slot or not), so
@@ -35,6 +36,11 @@ constexpr uint8_t defaultKeyMap[2][14] = {
     {DikUp, DikDown, DikLeft, DikRight, DikV, DikB, DikN, DikM, 0, 0, 0, 0, 0, 0},
     {DikW, DikS, DikA, DikD, DikZ, DikX, DikC, DikF, 0, 0, 0, 0, 0, 0},
 };
+// The map openInput fills in: the game's own, or the player's choice.
+uint8_t chosenKeyMap[2][14];
+bool chosenKeyMapSet = false;
+
+const uint8_t (&keyMapToUse())[2][14] { return chosenKeyMapSet ? chosenKeyMap : defaultKeyMap; }
 
 // Player numbers other than 1 and 2 (low 8 bits) read nothing rather than
 // outside the two players' state.
@@ -121,7 +127,7 @@ int openInput() {
     keyboardDevice = platform::openKeyboard();
     if (keyboardDevice && keyboardDevice->acquire()) {
         game.keyboard = keyboardDevice.get();
-        std::memcpy(keyMap, defaultKeyMap, sizeof keyMap);
+        std::memcpy(keyMap, keyMapToUse(), sizeof keyMap);
     } else {
         keyboardDevice.reset();
     }
@@ -156,6 +162,8 @@ void resetInput() {
     closeInput();
     inputOpened = 0;
     heldSample = nullptr;
+    rawKeyWanted = false;
+    chosenKeyMapSet = false;
     joystickChangesSeen = 0;
     std::memset(keyState, 0, sizeof keyState);
     for (auto& j : joyState) j = platform::JoyState{};
@@ -216,12 +224,31 @@ InputSample sampleInput() {
             if (inputButton(control, player)) s.buttons[p] |= uint16_t(1u << control);
     }
     s.escape = platform::asyncKeyDown(platform::VirtualKey::Escape);
+    if (rawKeyWanted) s.key = inputRawKey();
     return s;
 }
 
 void holdInput(const InputSample* sample) { heldSample = sample; }
 
 bool inputEscapeKey() { return heldSample ? heldSample->escape : platform::asyncKeyDown(platform::VirtualKey::Escape); }
+
+void useKeyMap(const uint8_t keys[2][8]) {
+    std::memcpy(chosenKeyMap, defaultKeyMap, sizeof chosenKeyMap);
+    for (int p = 0; p < 2; ++p) std::memcpy(chosenKeyMap[p], keys[p], 8);
+    chosenKeyMapSet = true;
+    // A game without a keyboard keeps its empty map.
+    if (keyboardDevice) std::memcpy(keyMap, chosenKeyMap, sizeof keyMap);
+}
+
+void wantRawKey(bool want) { rawKeyWanted = want; }
+
+uint8_t inputRawKey() {
+    if (heldSample) return heldSample->key;
+    refresh(0);
+    for (int code = 1; code < 256; ++code)
+        if (keyState[code]) return uint8_t(code);
+    return 0;
+}
 
 bool anyKeyOrButtonDown() {
     refresh(0);

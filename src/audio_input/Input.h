@@ -30,6 +30,7 @@ struct InputSample {
     uint16_t bits[2] = {0, 0};     // inputBits(player, 0xFFFF)
     uint16_t buttons[2] = {0, 0};  // bit c: inputButton(c, player), c = 0..14
     bool escape = false;           // the Escape key, as the ending reads it
+    uint8_t key = 0;               // while wantRawKey: the lowest scan code down
     bool operator==(const InputSample&) const = default;
 };
 // Reads the devices once for each player.
@@ -43,3 +44,14 @@ void holdInput(const InputSample* sample);
 bool anyKeyOrButtonDown();
 // The Escape key: down now, or in the held sample.
 bool inputEscapeKey();
+
+// The keys of both players' first eight controls (up, down, left, right,
+// buttons 1 to 4), from now on and for every later openInput; the other
+// entries stay as they are. resetInput goes back to the game's own map.
+void useKeyMap(const uint8_t keys[2][8]);
+// While wanted (a control is waiting for its new key), every sample also
+// holds the lowest scan code that is down, so a replay holds the key that
+// was given.
+void wantRawKey(bool want);
+// That scan code now, or in the held sample; 0 when no key is down.
+uint8_t inputRawKey();

@@ -34,6 +34,11 @@ public:
     virtual uint32_t joystickId(int index) = 0;
     // Counts the joysticks plugged in and unplugged (platform::joystickChanges).
     virtual uint64_t joystickChanges() = 0;
+    // Full screen or a window, at once (platform::setFullScreen); a backend
+    // without a window only keeps the choice.
+    virtual void setFullScreen(bool full) { fullScreen = full; }
+    virtual bool isFullScreen() { return fullScreen; }
+    bool fullScreen = true;
 
     // The keyboard as the backend sees it, in scan codes.
     uint8_t keys[256] = {};
@@ -69,6 +74,9 @@ void playMusic(bool notify);
 void closeMusic();
 // Music is being mixed.
 bool musicAudible();
+// The music's gain (0..1): kept, and given to the mixer whenever it is open.
+void setMusicGain(float gain);
+float musicGain();
 
 }  // namespace sdl
 

@@ -34,6 +34,10 @@ uint32_t open(std::string_view path) {
 
 }  // namespace
 
+void setMusicVolume(float gain) { sdl::setMusicGain(gain < 0 ? 0 : gain > 1 ? 1 : gain); }
+
+float musicVolume() { return sdl::musicGain(); }
+
 uint32_t mciSendString(std::string_view command, bool notifyWindow) {
     if (command == CloseCommand) {
         sdl::closeMusic();

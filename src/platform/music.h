@@ -29,6 +29,10 @@ enum : uint32_t {
 // soundfont; without them pieces open and "play" silently and never end.
 uint32_t mciSendString(std::string_view command, bool notifyWindow);
 
+// The music's loudness, 0 (silent) to 1 (as written); applies at once, to
+// the piece playing and to those after it.
+void setMusicVolume(float gain);
+float musicVolume();
 // For tests: a piece is open; it is playing (and audible when not silent).
 bool musicOpen();
 bool musicPlaying();

@@ -59,6 +59,8 @@ bool initPlatform(const PlatformOptions& options, std::string& error) {
         if (error.empty()) error = "the platform layer could not start";
         return false;
     }
+    // What a windowless backend answers until told otherwise.
+    current->fullScreen = options.fullscreen;
     stopRequested = 0;
     if (options.signalsCloseWindow) installStopHandlers();
     return true;

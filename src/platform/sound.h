@@ -71,6 +71,13 @@ public:
     // same sample.
     virtual void lockMixing() = 0;
     virtual void unlockMixing() = 0;
+    // The loudness of every buffer and duplicate, 0 (silent) to 1 (as
+    // loaded); applies at once, also to voices that are playing.
+    virtual void setVolume(float gain) { volume_ = gain < 0 ? 0 : gain > 1 ? 1 : gain; }
+    float volume() const { return volume_; }
+
+protected:
+    float volume_ = 1;
 };
 
 class MixingLock {

@@ -73,6 +73,10 @@ bool asyncKeyDown(VirtualKey key) {
 
 void showCursor(bool show) { backend().showCursor(show); }
 
+void setFullScreen(bool full) { backend().setFullScreen(full); }
+
+bool fullScreen() { return backend().isFullScreen(); }
+
 void setWindowIcon(int32_t width, int32_t height, const uint32_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return;
     backend().setWindowIcon(width, height, std::vector<uint32_t>(rgba, rgba + size_t(width) * size_t(height)));

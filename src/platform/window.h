@@ -40,6 +40,10 @@ enum class VirtualKey { F1, F2, F3, F5, F10, Escape };
 bool asyncKeyDown(VirtualKey key);
 
 void showCursor(bool show);
+// The window fills the screen, or stands as a window (as Alt+Enter
+// toggles it); at once.
+void setFullScreen(bool full);
+bool fullScreen();
 
 // The window's icon in the task bar and the window switcher: width x height
 // pixels, rows top to bottom, each 0xRRGGBBAA. The platform keeps a copy;

@@ -19,6 +19,7 @@
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
 #include "state/GameState.h"
+#include "shell/OptionsMenu.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ int createGame(std::string& error) {
     if (!settingsProblem.empty()) platform::printMessage(settingsProblem);
     openScoreBoard(startupFiles.highScores);
     game.settings->soundPanning = 1;
+    loadGamePreferences(startupFiles.preferences);
 
     setRenderPathFlags(game.settings->flags);
 
@@ -99,6 +101,7 @@ int createGame(std::string& error) {
         error = "cannot open the sound device";
         return -1;
     }
+    applyPreferenceVolumes();
     openInput();
 
     game.settings->apply();

@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 #include "shell/Attract.h"
 #include "shell/FrameTimer.h"
+#include "shell/PauseOverlay.h"
 #include "shell/SceneFlow.h"
 #include "stage/EventDispatch.h"
 #include "stage/StageScript.h"
@@ -72,6 +73,7 @@ void drawOneFrame() {
     }
     drawDemoSign(game.backBuffer);
     if (game.flashFrames > 0 && game.drawFrame % 2 == 0) game.backBuffer->colorFill(nullptr, 0xFFFF);
+    if (game.paused && game.scene == Scene::Stage && pauseOverlayShown) drawPauseOverlay(game.backBuffer);
     frameTimer.drawOverlay(game.backBuffer);
     if (game.direct3DMode && game.d3dxContext) game.d3dxContext->endScene();
     presentFrame();
@@ -88,11 +90,14 @@ void logicStep() {
         game.paused = paused ? 1 : 0;
     }
     if (!game.paused) {
+        closePauseMenu();
         if (game.scene != Scene::Loading)
             if (SceneHandler handler = sceneHandler(game.scene)) handler(0);
         carryOutSceneRequest();
         ++game.sceneFrame;
         if (game.flashFrames > 0) --game.flashFrames;
+    } else if (game.scene == Scene::Stage) {
+        pauseMenuStep();
     }
     if (stepReplay) stepReplay->endStep();
 }

@@ -78,8 +78,8 @@ bool parseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
         if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) o.help = true;
         else if (!std::strcmp(a, "--version")) o.version = true;
         else if (!std::strcmp(a, "--headless")) o.headless = true;
-        else if (!std::strcmp(a, "--window")) o.fullscreen = false;
-        else if (!std::strcmp(a, "--fullscreen")) o.fullscreen = true;
+        else if (!std::strcmp(a, "--window")) o.fullscreen = false, o.displayChosen = true;
+        else if (!std::strcmp(a, "--fullscreen")) o.fullscreen = true, o.displayChosen = true;
         else if (!std::strcmp(a, "--layout")) {
             if (!value(v)) return false;
             if (!std::strcmp(v, "555")) o.layout555 = true;

@@ -7,6 +7,7 @@
 struct GameOptions {
     bool headless = false;
     bool fullscreen = true;
+    bool displayChosen = false;  // --window or --fullscreen given: the preferences do not choose
     bool layout555 = false;
     long steps = -1;          // scripted runs end after this many logic steps
     std::string keysFile;     // held controls per logic step

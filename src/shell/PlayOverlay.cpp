@@ -8,8 +8,8 @@
 #include "objects/GameObject.h"
 #include "objects/ObjectKinds.h"
 #include "objects/PlayerProfile.h"
+#include "settings/KeyNames.h"
 #include "shell/ScreenText.h"
-#include "shell/ScriptedRun.h"
 #include "state/GameState.h"
 
 namespace {
@@ -21,23 +21,16 @@ constexpr int FireEntry = 4;
 
 }  // namespace
 
-std::string keyName(uint8_t code) {
-    static const char* const names[] = {"up",    "down", "left",  "right", "enter", "space", "tab",
-                                        "lshift", "rshift", "lctrl", "lalt"};
-    for (const char* n : names)
-        if (scanCodeForName(n) == code) {
-            std::string upper = n;
-            for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-            return upper;
-        }
-    for (char c = 'a'; c <= 'z'; ++c)
-        if (scanCodeForName(std::string(1, c)) == code) return std::string(1, char(std::toupper(c)));
-    for (char c = '0'; c <= '9'; ++c)
-        if (scanCodeForName(std::string(1, c)) == code) return std::string(1, c);
-    char text[16];
-    std::snprintf(text, sizeof text, "KEY %02X", code);
-    return text;
+namespace {
+
+// A key's name as the screen writes it: "V", "UP", "LCTRL".
+std::string shownKeyName(uint8_t code) {
+    std::string name = keyName(code);
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
 }
+
+}  // namespace
 
 void drawFinalScores(platform::Surface* target, int32_t y) {
     const int32_t players = std::clamp(game.playerCount, 0, 2);
@@ -56,7 +49,7 @@ void drawPlayOverlay(platform::Surface* target) {
         if (o->kind != KindBannerContinue || o->mode != CountingDown) continue;
         const int player = o->owner == 2 ? 2 : 1;
         const uint8_t key = keyMap[player - 1][FireEntry];
-        std::string fire = key ? keyName(key) : "";
+        std::string fire = key ? shownKeyName(key) : "";
         if (game.joystick[player - 1]) fire += fire.empty() ? "BUTTON 1" : " OR BUTTON 1";
         if (fire.empty()) continue;
         drawScreenTextCentred(target, int32_t(o->x) + 50, int32_t(o->y) + 34, "PRESS " + fire, ScreenColour::Yellow, 1);

@@ -12,6 +12,3 @@ void drawPlayOverlay(platform::Surface* target);
 // Each player's final score, one line a player, centred at y downward:
 // "PLAYER 1   0000123400".
 void drawFinalScores(platform::Surface* target, int32_t y);
-// The name of the key with scan code code, as a player reads it ("V",
-// "UP", "ENTER").
-std::string keyName(uint8_t code);

@@ -119,6 +119,12 @@ uint64_t pack(const ReplayStep& s) {
            uint64_t(s.input.escape) << 58 | uint64_t(s.paused) << 59;
 }
 
+// The word after a step's input: its draws (8 bits), F5's banner plus one
+// (up to 256, 12 bits), and the key given to a control in it. Replays
+// without keys read the same as before.
+constexpr uint32_t AfterBannerMask = 0xFFF;
+constexpr int AfterKeyShift = 20;
+
 ReplayStep unpack(uint64_t v, uint32_t after) {
     ReplayStep s;
     s.input.bits[0] = uint16_t(v & 0x3FFF);
@@ -128,11 +134,14 @@ ReplayStep unpack(uint64_t v, uint32_t after) {
     s.input.escape = (v >> 58) & 1;
     s.paused = (v >> 59) & 1;
     s.draws = uint8_t(after & 0xFF);
-    s.bannerBefore = int16_t(int(after >> 8) - 1);
+    s.bannerBefore = int16_t(int((after >> 8) & AfterBannerMask) - 1);
+    s.input.key = uint8_t(after >> AfterKeyShift);
     return s;
 }
 
-uint32_t afterWord(const ReplayStep& s) { return uint32_t(s.draws) | uint32_t(s.bannerBefore + 1) << 8; }
+uint32_t afterWord(const ReplayStep& s) {
+    return uint32_t(s.draws) | uint32_t(s.bannerBefore + 1) << 8 | uint32_t(s.input.key) << AfterKeyShift;
+}
 
 // ---- state digest ----
 
@@ -285,8 +294,9 @@ bool decodeReplay(std::string_view bytes, ReplayData& r, std::string& why, bool 
         total += length;
         if (length == 0 || total > r.steps) return corrupt("its runs do not add up to its steps");
         if (last & ~PackedBits) return corrupt("step input with unknown bits");
-        const uint64_t draws = after & 0xFF, banner = after >> 8;
+        const uint64_t draws = after & 0xFF, banner = (after >> 8) & AfterBannerMask;
         if (banner > draws + 1) return corrupt("a banner after the frames of its step");
+        if (after >> AfterKeyShift > 0xFF) return corrupt("a step with an unknown key");
         r.runs.push_back({uint32_t(length), unpack(last, uint32_t(after))});
     }
     if (total != r.steps) return corrupt("its runs do not add up to its steps");

@@ -11,6 +11,8 @@
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
+#include "shell/OptionsMenu.h"
+#include "shell/PauseOverlay.h"
 #include "shell/ScoreBoard.h"
 #include "sprites/SpriteFrame.h"
 #include "stage/EventDispatch.h"
@@ -20,6 +22,8 @@
 void resetGame() {
     // Owners first, while the game's pointers still name what they own.
     resetFrameTick();
+    resetPauseMenu();
+    resetOptionsMenu();
     clearObjectLists();
     pickupHandler = applyPickup;
     deletePlayerProfiles();

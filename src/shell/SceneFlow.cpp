@@ -9,6 +9,7 @@
 #include "platform/window.h"
 #include "shell/HighScoreScene.h"
 #include "shell/NameEntry.h"
+#include "shell/OptionsMenu.h"
 #include "shell/PlayOverlay.h"
 #include "shell/StageScene.h"
 #include "sprites/SequenceFile.h"
@@ -53,23 +54,20 @@ SceneHandler sceneHandler(int32_t scene) {
 
 void optionsScene(int draw) {
     if (draw) {
-        copyPicture(game.backBuffer, game.optionImage);
+        drawOptionsMenu(game.backBuffer);
         return;
     }
     if (game.sceneFrame == 0) {
+        openOptionsMenu();
         copyPicture(game.fadeSurfaceA, game.titleImage);
-        copyPicture(game.fadeSurfaceB, game.optionImage);
+        drawOptionsMenu(game.fadeSurfaceB);
         crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
         for (int i = 0; i < 2; ++i) {
-            copyPicture(game.backBuffer, game.optionImage);
+            drawOptionsMenu(game.backBuffer);
             presentFrame();
         }
     }
-    if (inputButton(4, 1)) {
-        // The title fades out what was shown last.
-        copyPicture(game.workSurface, game.optionImage);
-        enterScene(Scene::Title, false);
-    }
+    optionsMenuStep();
 }
 
 void selectScene(int draw) {

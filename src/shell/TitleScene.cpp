@@ -7,6 +7,7 @@
 #include "objects/GameObject.h"
 #include "shell/Attract.h"
 #include "shell/FrameTimer.h"
+#include "shell/OptionsMenu.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
 #include "state/GameState.h"
@@ -19,6 +20,18 @@ void drawMenu() {
     copyPicture(game.backBuffer, game.titleImage);
     game.backBuffer->bltFast(game.menuCursorX, MenuCursorTop + MenuCursorSpacing * game.menuCursor, game.cursorImage,
                              nullptr, platform::BltFastSrcColorKey | platform::BltFastWait);
+}
+
+// Back from the options: the menu at once, on the entry that led there,
+// faded in from the options picture.
+void showMenuAfterOptions() {
+    game.menuCursor = MenuOptions;
+    game.titlePhase = PhaseMenu;
+    game.mosaicIndex = 0;
+    drawMenu();
+    copyPicture(game.fadeSurfaceB, game.backBuffer);
+    crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 1);
+    copyPicture(game.backBuffer, game.fadeSurfaceB);
 }
 
 void enterTitle() {
@@ -35,8 +48,13 @@ void enterTitle() {
     game.titlePhase = PhaseReveal;
     game.menuCursorX = MenuCursorXIdle;
     game.debugBannerShown = 0;
-    game.mosaicIndex = 15;
+    // The attract loop's idle time counts from here.
     attractTitleEntered();
+    if (takeReturnFromOptions()) {
+        showMenuAfterOptions();
+        return;
+    }
+    game.mosaicIndex = 15;
     buildMosaicFrames(game.titleImage);
     fadeOut(game.workSurface);
     busyWait(500);

@@ -12,6 +12,7 @@
 #include "platform/screenshot.h"
 #include "platform/window_icon.h"
 #include "settings/GameFolders.h"
+#include "settings/Preferences.h"
 #include "settings/Version.h"
 #include "shell/Entry.h"
 #include "shell/GameOptions.h"
@@ -85,11 +86,20 @@ int main(int argc, char** argv) {
     startupFiles.settings = where.settingsFile;
     startupFiles.log = where.logFile;
     startupFiles.highScores = where.highScoreFile;
+    startupFiles.preferences = preferencesFileBeside(where.settingsFile);
     platform::setScreenshotFolders(where.screenshotFolders);
 
     platform::PlatformOptions po;
     po.headless = options.headless;
     po.fullscreen = options.fullscreen;
+    if (!options.displayChosen) {
+        // The window opens as the player left it; start-up reports a
+        // damaged file.
+        Preferences preferences;
+        std::string ignored;
+        readPreferences(startupFiles.preferences, preferences, ignored);
+        po.fullscreen = preferences.fullScreen;
+    }
     po.layout = options.layout555 ? platform::PixelLayout::Rgb555 : platform::PixelLayout::Rgb565;
     po.signalsCloseWindow = true;
     platform::PlatformSession session(po);

@@ -228,3 +228,36 @@ TEST(Sequencer, TwoHundredCharacterPathFitsTheCommandBuffer) {
     EXPECT_EQ(player.play(tooLong.c_str(), 1), 0);
     EXPECT_FALSE(platform::musicOpen());
 }
+
+// The options menu's music volume: the same opening, full, 15 dB down and
+// silent.
+TEST(MusicOutput, TheMusicVolumeScalesThePieceAndZeroSilencesIt) {
+    DiskAudio audio;
+    MusicGame musicGame;
+    ASSERT_EQ(openSound(), 0);
+    auto playAt = [&](float gain) {
+        platform::setMusicVolume(gain);
+        uint64_t start;
+        {
+            platform::MixingLock lock(audio.device());
+            EXPECT_EQ(musicGame.player().play("music\\test.mid", 1), 1);
+            start = audio.frames();
+        }
+        EXPECT_TRUE(audio.waitUntil(start + PieceFrames / 2));
+        stopMusic();
+        // The synthesizer's release dies away before the next.
+        EXPECT_TRUE(audio.waitUntil(audio.frames() + 8 * Block));
+        return start;
+    };
+    const uint64_t full = playAt(1), quiet = playAt(0.1778f), silent = playAt(0);
+    platform::setMusicVolume(1);
+    const auto out = audio.output();
+    const double loud = rms(out, full + 2 * Block, full + 6 * Block, 0);
+    const double soft = rms(out, quiet + 2 * Block, quiet + 6 * Block, 0);
+    EXPECT_GT(loud, 300);
+    EXPECT_GT(soft, 0.08 * loud);
+    EXPECT_LT(soft, 0.35 * loud);
+    // Silent but for the synthesizer's dither in the last bit.
+    EXPECT_LE(peak(out, silent + Block, silent + 6 * Block, 0), 1);
+    EXPECT_FLOAT_EQ(platform::musicVolume(), 1.0f);
+}

@@ -393,3 +393,24 @@ TEST(SoundDevice, NoAudioDeviceFallsBackToSilenceAndSaysSoOnce) {
     ASSERT_NE(b, nullptr) << error;
     EXPECT_EQ(playSoundAt(b, 10), 1);
 }
+
+// The options menu's effects volume: every voice, duplicates too, at the
+// level's gain, and silence at 0.
+TEST_F(ToneOnDisk, TheEffectsVolumeScalesEveryVoiceAtOnce) {
+    setMode(2);
+    const uint64_t full = playAt(audio, [&] { EXPECT_EQ(playSound(b), 1); });
+    ASSERT_TRUE(audio.waitUntil(full + tone.size() + Block));
+    audio.device().setVolume(0.1778f);  // level 5: 15 dB down
+    const uint64_t quiet = playAt(audio, [&] { EXPECT_EQ(playSound(b), 1); });
+    ASSERT_TRUE(audio.waitUntil(quiet + tone.size() + Block));
+    audio.device().setVolume(0);
+    const uint64_t silent = playAt(audio, [&] { EXPECT_EQ(playSound(b), 1); });
+    ASSERT_TRUE(audio.waitUntil(silent + tone.size() + Block));
+    audio.device().setVolume(1);
+    const auto out = audio.output();
+    const double loud = rms(out, full, full + tone.size(), 0);
+    EXPECT_GT(loud, 5000);
+    for (int side = 0; side < 2; ++side)
+        EXPECT_NEAR(rms(out, quiet, quiet + tone.size(), side) / loud, 23.0 / 128, 0.005) << side;
+    EXPECT_TRUE(silentBetween(out, silent, silent + tone.size()));
+}

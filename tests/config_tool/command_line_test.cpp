@@ -39,9 +39,87 @@ TEST(RigsetCommandLine, PrintShowsTheDialogTexts) {
               "Player1 Joystick (player1-joystick): JOYSTICK2\n"
               "Player2 Keyboard (player2-keyboard): (no selection)\n"
               "Player2 Joystick (player2-joystick): (no selection)\n"
-              "Sound Effect (sound): Multiple Sound Output\n");
+              "Sound Effect (sound): Multiple Sound Output\n"
+              // The game's preferences, the defaults without their file.
+              "Music Volume (music-volume): 10\n"
+              "Effects Volume (effects-volume): 10\n"
+              "Frame Counter (frame-counter): on\n"
+              "Display (display): full-screen\n"
+              "Player1 Up Key (player1-up): Up\n"
+              "Player1 Down Key (player1-down): Down\n"
+              "Player1 Left Key (player1-left): Left\n"
+              "Player1 Right Key (player1-right): Right\n"
+              "Player1 Shot Key (player1-shot): V\n"
+              "Player1 Dash Key (player1-dash): B\n"
+              "Player1 Bomb Key (player1-bomb): N\n"
+              "Player1 Button4 Key (player1-button4): M\n"
+              "Player2 Up Key (player2-up): W\n"
+              "Player2 Down Key (player2-down): S\n"
+              "Player2 Left Key (player2-left): A\n"
+              "Player2 Right Key (player2-right): D\n"
+              "Player2 Shot Key (player2-shot): Z\n"
+              "Player2 Dash Key (player2-dash): X\n"
+              "Player2 Bomb Key (player2-bomb): C\n"
+              "Player2 Button4 Key (player2-button4): F\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(TempDir::read("rigset.cfg"), "32770 2 0 6 3 ");
+    EXPECT_FALSE(std::filesystem::exists("varnak.prefs")) << "printing writes no preferences";
+}
+
+TEST(RigsetCommandLine, SetAndPrintThePreferencesBesideTheSettings) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* inFile;  // a line the preferences file holds after; null: no file
+        const char* err;
+    } cases[] = {
+        {{"--set", "music-volume=3", "frame-counter=off"}, ExitOk, "music-volume 3\n", ""},
+        {{"--set", "display=window", "player1-shot=LCtrl"}, ExitOk, "player1-shot LCtrl\n", ""},
+        // Keys swap in one command; one at a time they would clash.
+        {{"--set", "player1-shot=Z", "player2-shot=V"}, ExitOk, "player2-shot V\n", ""},
+        {{"--set", "player1-shot=Z"}, ExitRefused, nullptr,
+         "rigset: the key Z is given to both player1-shot and player2-shot; nothing is changed\n"},
+        {{"--set", "music-volume=11"}, ExitUsage, nullptr,
+         "rigset: music-volume is a number from 0 to 10, not \"11\"\n"},
+        {{"--set", "player2-up=Escape"}, ExitUsage, nullptr,
+         "rigset: Escape cannot be given to a control (Escape and F1 to F12 are the game's own)\n"},
+        {{"--set", "player2-up=Hyper"}, ExitUsage, nullptr, "rigset: no key is named \"Hyper\"\n"},
+        // With a hardware choice: both files.
+        {{"--set", "fx=No FX", "effects-volume=0"}, ExitOk, "effects-volume 0\n", ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        TempDir::write("rigset.cfg", "6690 2 0 0 0 ");
+        const Result run = rigset(c.args);
+        const std::string what = c.args[1];
+        EXPECT_EQ(run.status, c.status) << what;
+        EXPECT_EQ(run.err, c.err) << what;
+        if (c.inFile) {
+            EXPECT_NE(TempDir::read("varnak.prefs").find(c.inFile), std::string::npos) << what;
+            EXPECT_NE(run.out.find("Music Volume (music-volume): "), std::string::npos) << what;
+            // What --print shows next is what was set.
+            const std::string value = std::string(c.args.back()).substr(c.args.back().find('=') + 1);
+            EXPECT_NE(rigset({"--print"}).out.find("): " + value + "\n"), std::string::npos) << what;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists("varnak.prefs")) << what;
+        }
+        if (what == "fx=No FX") EXPECT_EQ(TempDir::read("rigset.cfg"), "6674 2 0 1 6 ");
+        else EXPECT_EQ(TempDir::read("rigset.cfg"), "6690 2 0 0 0 ") << what << ": the settings file stays";
+    }
+}
+
+TEST(RigsetCommandLine, ADamagedPreferencesFileIsShownAsTheDefaultsAndNeverReplaced) {
+    TempDir dir;
+    const std::string damaged = "varnak-preferences 1\nmusic-volume loud\n";
+    TempDir::write("varnak.prefs", damaged);
+    const Result print = rigset({"--print"});
+    EXPECT_EQ(print.status, ExitOk);
+    EXPECT_NE(print.err.find("varnak.prefs:2: music-volume is a number from 0 to 10, not \"loud\""), std::string::npos)
+        << print.err;
+    EXPECT_NE(print.out.find("Music Volume (music-volume): 10"), std::string::npos);
+    const Result set = rigset({"--set", "frame-counter=off"});
+    EXPECT_EQ(set.status, ExitRefused);
+    EXPECT_EQ(TempDir::read("varnak.prefs"), damaged);
 }
 
 TEST(RigsetCommandLine, PrintOnAMissingFileWritesTheDefaultFile) {

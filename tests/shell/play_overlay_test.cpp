@@ -1,6 +1,6 @@
 // What the stage writes over the play: under a continue count-down the
 // key (and pad button) that continues, under the game-over banner each
-// player's final score; and the names of keys as a player reads them.
+// player's final score.
 #include "shell/PlayOverlay.h"
 
 #include <gtest/gtest.h>
@@ -86,16 +86,6 @@ TEST_F(PlayOverlay, TheGameOverBannerShowsEachPlayersFinalScore) {
     drawPlayOverlay(game.backBuffer);
     EXPECT_GT(inked(0, 210, 640, 242, ScreenColour::White), 200) << "player 1's line";
     EXPECT_GT(inked(0, 246, 640, 278, ScreenColour::White), 200) << "player 2's line";
-}
-
-TEST(KeyNames, AsAPlayerReadsThem) {
-    using namespace platform;
-    const struct {
-        uint8_t code;
-        const char* name;
-    } cases[] = {{DikV, "V"}, {DikZ, "Z"}, {DikUp, "UP"}, {DikReturn, "ENTER"}, {DikSpace, "SPACE"},
-                 {Dik1, "1"}, {Dik0, "0"}, {DikLShift, "LSHIFT"}, {0x59, "KEY 59"}};
-    for (const auto& c : cases) EXPECT_EQ(keyName(c.code), c.name) << int(c.code);
 }
 
 }  // namespace

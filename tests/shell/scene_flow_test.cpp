@@ -380,26 +380,38 @@ TEST_F(SceneFlow, OnePlayerGameClearsPlayerTwosSlotAndHighlightsHalfAShip) {
     EXPECT_EQ(playerProfile[1], nullptr);
 }
 
-TEST_F(SceneFlow, OptionsCrossFadesInAndControl4ReturnsToTheTitle) {
+TEST_F(SceneFlow, OptionsCrossFadesInToItsMenuAndBackGoesStraightToTheTitlesMenu) {
     pickEntry(MenuOptions);
     ASSERT_EQ(game.scene, Scene::Options);
     const std::vector<Frame>& entry = step();
-    // The cross-fade from the title, two frames of the options picture from
+    // The cross-fade from the title, two frames of the options menu from
     // the entry and the tick's own.
     ASSERT_EQ(entry.size(), 33u + 2u + 1u);
     EXPECT_TRUE(showsSurface(entry[0], game.titleImage));
-    for (size_t i = 32; i < entry.size(); ++i) EXPECT_TRUE(showsColour(entry[i], rgb565(OptionColour))) << i;
+    for (size_t i = 32; i < entry.size(); ++i) {
+        // The options picture around the menu's panel, the panel over it.
+        EXPECT_EQ(at(entry[i], 5, 470), rgb565(OptionColour)) << i;
+        EXPECT_NE(at(entry[i], 320, 240), rgb565(OptionColour)) << i;
+    }
+    const Frame menuFrame = entry.back();
     steps(5, {Enter});
-    EXPECT_EQ(game.scene, Scene::Options) << "only control 4 leaves";
-    step({V});
+    steps(5, {V});
+    EXPECT_EQ(game.scene, Scene::Options) << "confirm on the first entry (music) does not leave";
+    step({Escape});
     EXPECT_EQ(game.scene, Scene::Title);
     const std::vector<Frame>& title = step();
+    // No fade to black and no mosaic: a cross-fade from the options to the
+    // menu, on the entry that led there.
     ASSERT_EQ(title.size(), 33u + 1u);
-    EXPECT_TRUE(showsColour(title[0], rgb565(OptionColour), 0)) << "the title fades out the options picture";
-    EXPECT_TRUE(showsColour(title[32], 0, 0));
-    EXPECT_TRUE(showsSurface(title[33], game.mosaicFrames[14]));
-    EXPECT_EQ(game.titlePhase, 1);
-    EXPECT_EQ(game.menuCursor, 0);
+    EXPECT_EQ(at(title[0], 320, 240), at(menuFrame, 320, 240)) << "from the options menu";
+    EXPECT_EQ(game.titlePhase, 2);
+    EXPECT_EQ(game.menuCursor, MenuOptions);
+    EXPECT_TRUE(cursorAt(title.back(), MenuCursorXIdle, MenuOptions));
+    // Back on the menu: the next Options comes in afresh.
+    while (game.menuRepeatDelay > 0) step();
+    step({Enter});
+    step();
+    EXPECT_EQ(game.scene, Scene::Options);
 }
 
 TEST_F(SceneFlow, TheEndingPlaysItsMusicAndEscapeReturnsToTheTitleWhichFadesItOut) {

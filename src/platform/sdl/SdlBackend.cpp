@@ -126,6 +126,12 @@ public:
     }
 
     uint64_t joystickChanges() override { return joystickChanges_; }
+    void setFullScreen(bool full) override {
+        if (window_) SDL_SetWindowFullscreen(window_.get(), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    bool isFullScreen() override {
+        return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
 
 private:
     // SDL copies the pixels into the window's icon, so the surface over

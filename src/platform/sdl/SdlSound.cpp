@@ -26,6 +26,9 @@ SDL_AudioDeviceID mixerDevice = 0;
 int openRate = 0;
 std::atomic<MixedHook> musicHook{nullptr};
 std::atomic<uint64_t> mixedFrames{0};
+float musicGainValue = 1;
+
+int mixerVolume(float gain) { return int(std::lrint(gain * MIX_MAX_VOLUME)); }
 
 void SDLCALL postMix(void*, Uint8*, int length) {
     const uint32_t frames = uint32_t(length) / (2 * MixChannels);
@@ -157,6 +160,10 @@ public:
     int busyVoices() const override { return Mix_Playing(-1); }
     void lockMixing() override { lockAudio(); }
     void unlockMixing() override { unlockAudio(); }
+    void setVolume(float gain) override {
+        SoundDevice::setVolume(gain);
+        Mix_Volume(-1, mixerVolume(volume_));
+    }
 
     void play(SdlBuffer& b) {
         lockAudio();
@@ -259,8 +266,16 @@ std::unique_ptr<SoundDevice> openSdlSoundDevice(std::string& error) {
     openRate = MixRate;
     mixedFrames = 0;
     Mix_SetPostMix(postMix, nullptr);
+    Mix_VolumeMusic(mixerVolume(musicGainValue));
     return std::make_unique<SdlSoundDevice>(MixRate);
 }
+
+void setMusicGain(float gain) {
+    musicGainValue = gain;
+    if (mixerDevice) Mix_VolumeMusic(mixerVolume(gain));
+}
+
+float musicGain() { return musicGainValue; }
 
 }  // namespace platform::sdl
 
