@@ -249,3 +249,16 @@ uint8_t inputRawKey() {
         if (keyState[code]) return uint8_t(code);
     return 0;
 }
+
+bool anyKeyOrButtonDown() {
+    refresh(0);
+    refresh(1);
+    for (int code = 0; code < 256; ++code)
+        if (keyState[code] && code != DikF12) return true;
+    for (int j = 0; j < 2; ++j) {
+        if (!game.joystick[j]) continue;
+        for (uint8_t b : joyState[j].rgbButtons)
+            if (b) return true;
+    }
+    return false;
+}

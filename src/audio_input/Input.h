@@ -39,6 +39,9 @@ InputSample sampleInput();
 // from it and read no device: a logic step then sees one moment's input,
 // the one a replay holds.
 void holdInput(const InputSample* sample);
+// Any key (but F12, the screenshot key) or any button of either joystick,
+// read from the devices whatever sample is held: what ends the demo.
+bool anyKeyOrButtonDown();
 // The Escape key: down now, or in the held sample.
 bool inputEscapeKey();
 

@@ -62,6 +62,7 @@ void Banner::update() {
         if (age == 130) state = StateRemove;
         break;
     case BannerCountZoomIn:
+        if (!(inputBits(owner, 0xFFFF) & BannerFire)) fireReleased = true;
         zoomWidth = float(age * 3.59375);
         zoomHeight = float(age * 0.78125);
         if (age > 32) mode = BannerCountDown;
@@ -76,7 +77,10 @@ void Banner::update() {
 
 void Banner::countDown() {
     const uint16_t bits = inputBits(owner, 0xFFFF);
-    if ((bits & BannerFire) && keyDelay == 0) {
+    // Fire held across the loss of the last life is no answer: the player
+    // must let go and press again.
+    if (!(bits & BannerFire)) fireReleased = true;
+    if ((bits & BannerFire) && fireReleased && keyDelay == 0) {
         // The destruction handler then continues the player's game.
         state = StateDying;
         mode = BannerCountFadeOut;

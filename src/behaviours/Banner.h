@@ -28,8 +28,9 @@ public:
 
     // Zooms in for 32 steps, holds to step 96 (where the game-over banner
     // enters StateDying for its destruction handler) and fades out to 130.
-    // The count-down zooms in for 32 steps, then shows its digit: fire
-    // continues (StateDying, for the destruction handler), dash steps the
+    // The count-down zooms in for 32 steps, then shows its digit: a fire
+    // press begun since the count-down appeared continues (StateDying, for
+    // the destruction handler; fire held from before does not), dash steps the
     // digit at once and then every 10 frames while held, and 60 frames step
     // it by themselves. Below 0 it raises EventContinueRanOut. Either way it
     // fades for 34 frames.
@@ -37,6 +38,9 @@ public:
     void draw(uint16_t* pixels, int32_t pitch) override;
 
     int32_t keyDelay = 0;
+    // True once the owner's fire button has been up since the count-down
+    // appeared: only a press begun after that continues.
+    bool fireReleased = false;
     float zoomWidth = 0;
     float zoomHeight = 0;
 

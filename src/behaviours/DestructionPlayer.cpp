@@ -135,7 +135,8 @@ void missileDown(const GameObject& o, uint16_t blast, uint16_t fragments) {
 // The game-over banner has run its course: the title starts afresh from
 // the picture now on the screen.
 void gameOver() {
-    requestScene(Scene::Title);
+    // The name entry hands on to the title when no score made the table.
+    requestScene(Scene::NameEntry);
 }
 
 }  // namespace

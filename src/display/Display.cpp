@@ -146,7 +146,10 @@ void probeDisplayLayout() {
     if (auto dc = primary->getDC()) dc->setPixel(0, 0, 0x000000);
 }
 
+bool presentHeld = false;
+
 void presentFrame() {
+    if (presentHeld) return;
     if (game.d3dxContext) game.d3dxContext->updateFrame(0);
     else if (game.directDraw) game.directDraw->flip();
 }

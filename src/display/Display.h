@@ -47,3 +47,6 @@ void probeDisplayLayout();
 // Shows the back buffer: through the Direct3D context when there is one,
 // otherwise by flipping the primary surface.
 void presentFrame();
+// While true, presentFrame shows nothing: the screen keeps its picture
+// while the game runs on behind it (the demo's way through the menus).
+extern bool presentHeld;

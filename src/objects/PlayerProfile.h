@@ -34,3 +34,18 @@ extern std::unique_ptr<PlayerProfile> playerProfile[2];
 void createPlayerProfile(int32_t player, int32_t character);
 // Deletes both profiles.
 void deletePlayerProfiles();
+
+// Each player's score as it stood when their game ended: kept when the
+// count-down gives a player's profile up, so that the game-over banner,
+// the ending and the high-score table still have it. Entry 0 is player 1.
+struct FinalScore {
+    int32_t score = 0;
+    int32_t character = 0;
+    bool played = false;  // the player took part in the game
+};
+extern FinalScore finalScore[2];
+// The score of player index (0 or 1): the profile's while it exists, else
+// the one kept when it was given up.
+FinalScore playerFinalScore(int index);
+// Keeps the profile's score and deletes the profile (the count-down ran out).
+void givePlayerUp(int index);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "settings/HighScores.h"
 #include "settings/Settings.h"
 
 #ifndef VARNAK_INSTALLED_DATA_DIR
@@ -129,7 +130,9 @@ GameFolders decideGameFolders(const FolderFacts& facts) {
         if (where.contentFolder.empty() && facts.holdsContent(normal)) where.contentFolder = normal;
     }
     if (where.contentFolder.empty()) return where;
-    if (facts.writable(where.contentFolder) || facts.configHome.empty() || facts.stateHome.empty()) {
+    const bool besideContent =
+        facts.writable(where.contentFolder) || facts.configHome.empty() || facts.stateHome.empty();
+    if (besideContent) {
         // Beside the content; when no home is known either, a write there
         // that fails is the least surprising outcome.
         where.settingsFile = join(where.contentFolder, SettingsFileName);
@@ -138,6 +141,9 @@ GameFolders decideGameFolders(const FolderFacts& facts) {
         where.settingsFile = join(join(facts.configHome, "varnak"), SettingsFileName);
         where.logFile = join(join(facts.stateHome, "varnak"), "log.txt");
     }
+    where.highScoreFile = besideContent || facts.dataHome.empty()
+                              ? join(where.contentFolder, HighScoreFileName)
+                              : join(join(facts.dataHome, "varnak"), HighScoreFileName);
     return where;
 }
 
@@ -158,6 +164,7 @@ FolderFacts machineFacts() {
     facts.iconsFromProgram = VARNAK_ICONS_FROM_PROGRAM;
     facts.configHome = baseFolder("XDG_CONFIG_HOME", ".config");
     facts.stateHome = baseFolder("XDG_STATE_HOME", ".local/state");
+    facts.dataHome = baseFolder("XDG_DATA_HOME", ".local/share");
     facts.home = homeFolder();
     facts.picturesHome = picturesHome(facts.configHome, facts.home);
     facts.holdsContent = folderHoldsContent;

@@ -23,6 +23,7 @@ struct FolderFacts {
     std::string iconsFromProgram;
     std::string configHome;       // $XDG_CONFIG_HOME or ~/.config; "" when unknown
     std::string stateHome;        // $XDG_STATE_HOME or ~/.local/state; "" when unknown
+    std::string dataHome;         // $XDG_DATA_HOME or ~/.local/share; "" when unknown
     std::string home;             // the user's home folder; "" when unknown
     // $XDG_PICTURES_DIR, else the pictures entry of configHome/user-dirs.dirs;
     // "" when neither names one.
@@ -36,6 +37,9 @@ struct GameFolders {
     std::string contentFolder;       // "" when none of them holds it
     std::string settingsFile;        // "" as well then
     std::string logFile;
+    // The high-score tables: beside the settings' place, in dataHome/varnak/
+    // when the settings go to the home folders.
+    std::string highScoreFile;
     // Where screenshots go, best first: picturesHome/Varnak, ~/Pictures/Varnak,
     // stateHome/varnak/screenshots (those that are known, each once).
     std::vector<std::string> screenshotFolders;
@@ -49,7 +53,8 @@ struct GameFolders {
 // game/ beside the program, else the installed data folder (first as seen
 // from the program, then at its configured place). Settings and
 // log go beside the content when that folder is writable, else to
-// configHome/varnak/rigset.cfg and stateHome/varnak/log.txt.
+// configHome/varnak/rigset.cfg and stateHome/varnak/log.txt (and the
+// high scores to dataHome/varnak/highscores.txt).
 GameFolders decideGameFolders(const FolderFacts& facts);
 
 FolderFacts machineFacts();

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/message.h"
 #include "settings/Settings.h"
+#include "shell/ScoreBoard.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
 #include "state/GameState.h"
@@ -89,6 +90,7 @@ int createGame(std::string& error) {
     std::string settingsProblem;
     game.settings->read(startupFiles.settings, settingsProblem);
     if (!settingsProblem.empty()) platform::printMessage(settingsProblem);
+    openScoreBoard(startupFiles.highScores);
     game.settings->soundPanning = 1;
     loadGamePreferences(startupFiles.preferences);
 

@@ -12,6 +12,7 @@
 struct StartupFiles {
     std::string settings = "rigset.cfg";
     std::string log = "log.txt";
+    std::string highScores = "highscores.txt";
     std::string preferences = "varnak.prefs";
 };
 extern StartupFiles startupFiles;

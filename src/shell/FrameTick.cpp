@@ -6,6 +6,7 @@
 #include "display/Display.h"
 #include "platform/window.h"
 #include "settings/Settings.h"
+#include "shell/Attract.h"
 #include "shell/FrameTimer.h"
 #include "shell/PauseOverlay.h"
 #include "shell/SceneFlow.h"
@@ -70,6 +71,7 @@ void drawOneFrame() {
     } else if (SceneHandler handler = sceneHandler(game.scene)) {
         handler(1);
     }
+    drawDemoSign(game.backBuffer);
     if (game.flashFrames > 0 && game.drawFrame % 2 == 0) game.backBuffer->colorFill(nullptr, 0xFFFF);
     if (game.paused && game.scene == Scene::Stage && pauseOverlayShown) drawPauseOverlay(game.backBuffer);
     frameTimer.drawOverlay(game.backBuffer);
@@ -104,6 +106,11 @@ void logicStep() {
 // frames and the F5 banner that followed it when it was recorded.
 void replayTick() {
     stepReplay->viewerKeys();
+    // The recorded frames are drawn whatever the draw timer says, but the
+    // timer still keeps its time and the FPS figure: otherwise its frame is
+    // always overdue and the loop never sleeps (a replay in a window, and
+    // so the demo, spun a core).
+    frameTimer.drawDue();
     if (!frameTimer.logicDue() || !stepReplay->stepReady()) return;
     logicStep();
     const int draws = stepReplay->drawsAfterStep(), banner = stepReplay->bannerBefore();
@@ -119,6 +126,7 @@ void replayTick() {
 }  // namespace
 
 void frameTick() {
+    attractTick();
     if (platform::asyncKeyDown(platform::VirtualKey::F1)) frameTimer.setDrawRate(60);
     if (platform::asyncKeyDown(platform::VirtualKey::F2)) frameTimer.setDrawRate(30);
     if (platform::asyncKeyDown(platform::VirtualKey::F3)) frameTimer.setDrawRate(15);

@@ -14,12 +14,14 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "shell/FrameTimer.h"
+#include "shell/ScoreBoard.h"
 #include "state/GameState.h"
 
 namespace {
 
 constexpr char Magic[4] = {'V', 'R', 'P', 'L'};
-constexpr size_t HeaderBytes = 56;
+constexpr size_t HeaderBytes = 64;
+constexpr size_t FormatOneHeaderBytes = 56;
 constexpr size_t CrcBytes = 4;
 // The smallest run and digest in the body, to bound the counts before
 // anything is allocated for them.
@@ -189,12 +191,16 @@ std::string encodeReplay(const ReplayData& r) {
     std::string out(Magic, sizeof Magic);
     put16(out, r.header.version);
     put16(out, r.header.logicRate);
+    put16(out, r.header.rules);
+    put16(out, 0);
     out.append(reinterpret_cast<const char*>(r.header.content.data()), r.header.content.size());
     put32(out, r.steps);
     put32(out, uint32_t(r.runs.size()));
     put32(out, uint32_t(r.digests.size()));
     put32(out, uint32_t(body.size()));
+    put32(out, uint32_t(r.header.scoreTables.size()));
     out += body;
+    out += r.header.scoreTables;
     put32(out, crcOf(out));
     return out;
 }
@@ -210,29 +216,47 @@ bool decodeReplay(std::string_view bytes, ReplayData& r, std::string& why, bool 
         return false;
     }
     Reader in(bytes.substr(sizeof Magic));
-    uint32_t runs = 0, digests = 0, bodyBytes = 0;
+    uint32_t runs = 0, digests = 0, bodyBytes = 0, tableBytes = 0;
     in.u16(r.header.version);
-    if (r.header.version != ReplayFormatVersion) {
+    // Format 1 is read as far as its header, so that its games are refused
+    // for the rules they follow, naming them.
+    const bool formatOne = r.header.version == 1;
+    if (r.header.version != ReplayFormatVersion && !formatOne) {
         why = "replay format version " + std::to_string(r.header.version) + "; this game reads version " +
               std::to_string(ReplayFormatVersion);
         return false;
     }
-    if (bytes.size() < HeaderBytes + CrcBytes) {
+    const size_t headerBytes = formatOne ? FormatOneHeaderBytes : HeaderBytes;
+    if (bytes.size() < headerBytes + CrcBytes) {
         why = "truncated: " + std::to_string(bytes.size()) + " bytes, shorter than the header";
         return false;
     }
     in.u16(r.header.logicRate);
+    r.header.rules = 1;
+    // Held from here on as the format this game writes; its rules say what
+    // it was.
+    r.header.version = ReplayFormatVersion;
+    if (!formatOne) {
+        uint16_t unused = 0;
+        in.u16(r.header.rules);
+        in.u16(unused);
+    }
     in.bytes(r.header.content.data(), r.header.content.size());
     in.u32(r.steps);
     in.u32(runs);
     in.u32(digests);
     in.u32(bodyBytes);
+    if (!formatOne) in.u32(tableBytes);
     if (r.steps > MaxReplaySteps) {
         why = "too long: " + std::to_string(r.steps) + " steps; the longest replay played is " +
               std::to_string(MaxReplaySteps) + " steps (four hours)";
         return false;
     }
-    const uint64_t whole = uint64_t(HeaderBytes) + bodyBytes + CrcBytes;
+    if (tableBytes > ReplayMaxTableBytes) {
+        why = "corrupt: high-score tables of " + std::to_string(tableBytes) + " bytes";
+        return false;
+    }
+    const uint64_t whole = uint64_t(headerBytes) + bodyBytes + tableBytes + CrcBytes;
     if (bytes.size() < whole) {
         why = "truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(whole) + " bytes";
         return false;
@@ -258,7 +282,8 @@ bool decodeReplay(std::string_view bytes, ReplayData& r, std::string& why, bool 
     };
     if (uint64_t(runs) * MinRunBytes + uint64_t(digests) * MinDigestBytes > bodyBytes)
         return corrupt("more runs and digests than its body holds");
-    Reader body(bytes.substr(HeaderBytes, bodyBytes));
+    r.header.scoreTables.assign(bytes.substr(headerBytes + bodyBytes, tableBytes));
+    Reader body(bytes.substr(headerBytes, bodyBytes));
     r.runs.reserve(runs);
     uint64_t last = 0, total = 0;
     for (uint32_t i = 0; i < runs; ++i) {
@@ -400,6 +425,10 @@ bool currentReplayHeader(ReplayHeader& header, std::string& error) {
 }
 
 std::string replayMismatch(const ReplayHeader& recorded, const ReplayHeader& here) {
+    if (recorded.rules != here.rules)
+        return "recorded under the game's rules version " + std::to_string(recorded.rules) +
+               "; this game plays by rules version " + std::to_string(here.rules) +
+               " (the same input would play another game)";
     if (recorded.logicRate != here.logicRate)
         return "recorded at " + std::to_string(recorded.logicRate) + " logic steps per second; this game runs " +
                std::to_string(here.logicRate);
@@ -425,6 +454,8 @@ void ReplayRecorder::pushCurrent() {
 
 void ReplayRecorder::beginStep(bool& paused) {
     if (full_) return;
+    // The tables as the game starts with them (start-up has read them).
+    if (data_.steps == 0 && !haveCurrent_) data_.header.scoreTables = scoreBoardText();
     pushCurrent();
     if (data_.steps >= maxSteps_) {
         // What is recorded stays a replay that plays and verifies.
@@ -482,6 +513,7 @@ void ReplayPlayer::viewerKeys() {
 }
 
 void ReplayPlayer::beginStep(bool& paused) {
+    if (played_ == 0 && run_ == 0 && usedOfRun_ == 0) playAgainstScoreTables(data_.header.scoreTables);
     while (run_ < data_.runs.size() && usedOfRun_ >= data_.runs[run_].length) {
         ++run_;
         usedOfRun_ = 0;

@@ -5,13 +5,18 @@
 //
 // File layout (little-endian; varint: 7 bits a byte, low bits first):
 //   "VRPL", u16 format version, u16 logic steps per second,
+//   u16 rules version, u16 0,
 //   32 bytes SHA-256 of the content folder's game files,
-//   u32 steps, u32 runs, u32 digests, u32 body bytes,
+//   u32 steps, u32 runs, u32 digests, u32 body bytes, u32 table bytes,
 //   body: runs of equal steps (varint length, varint step XOR the last
 //         run's step, varint draws | (banner + 1) << 8), then digests
 //         (varint step - last digest's step, varint generator count,
 //         varint scene, varint objects, u32 x 4 hashes),
+//   the high-score tables as they stood when the recording began (the
+//   text of their file),
 //   u32 CRC-32 of everything before it.
+// Format 1 had neither the rules version (its games follow rules 1) nor
+// the tables.
 #pragma once
 
 #include <array>
@@ -23,7 +28,16 @@
 #include "audio_input/Input.h"
 #include "shell/FrameTick.h"
 
-constexpr uint16_t ReplayFormatVersion = 1;
+constexpr uint16_t ReplayFormatVersion = 2;
+// The rules a recorded game's course follows. Every change that makes the
+// same input play another game raises it, and replays of other rules are
+// refused rather than played into a wrong result.
+//   1: the game as first built.
+//   2: a continue is taken only by a fire press begun during the count-down;
+//      a game that made the high-score table goes to the name entry.
+constexpr uint16_t ReplayRulesVersion = 2;
+// Bigger tables are no tables of this game.
+constexpr uint32_t ReplayMaxTableBytes = 65536;
 constexpr uint32_t ReplayDigestEvery = 60;
 // The longest replay recorded or played: four hours at 60 steps a second.
 // A stage takes six minutes; a file claiming billions of steps would keep
@@ -64,7 +78,11 @@ using ContentDigest = std::array<uint8_t, 32>;
 struct ReplayHeader {
     uint16_t version = ReplayFormatVersion;
     uint16_t logicRate = 60;
+    uint16_t rules = ReplayRulesVersion;
     ContentDigest content{};
+    // Whether a game's end goes to the name entry depends on the tables, so
+    // a replay plays against the tables it was recorded with.
+    std::string scoreTables;
 };
 
 struct ReplayData {

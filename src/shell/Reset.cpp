@@ -7,11 +7,13 @@
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
+#include "shell/Attract.h"
 #include "shell/Entry.h"
 #include "shell/FrameTick.h"
 #include "shell/FrameTimer.h"
 #include "shell/OptionsMenu.h"
 #include "shell/PauseOverlay.h"
+#include "shell/ScoreBoard.h"
 #include "sprites/SpriteFrame.h"
 #include "stage/EventDispatch.h"
 #include "stage/ObjectPasses.h"
@@ -34,4 +36,6 @@ void resetGame() {
     releaseDisplay();
     resetFrameTimer();
     resetGameState();
+    resetAttract();
+    resetScoreBoard();
 }

@@ -7,7 +7,10 @@
 #include "display/Transitions.h"
 #include "objects/PlayerProfile.h"
 #include "platform/window.h"
+#include "shell/HighScoreScene.h"
+#include "shell/NameEntry.h"
 #include "shell/OptionsMenu.h"
+#include "shell/PlayOverlay.h"
 #include "shell/StageScene.h"
 #include "sprites/SequenceFile.h"
 #include "sprites/SpriteFrame.h"
@@ -43,6 +46,8 @@ SceneHandler sceneHandler(int32_t scene) {
     case Scene::SelectTwo: return selectScene;
     case Scene::Stage: return stageScene;
     case Scene::Ending: return endingScene;
+    case Scene::NameEntry: return nameEntryScene;
+    case Scene::HighScores: return highScoreScene;
     default: return nullptr;
     }
 }
@@ -134,20 +139,48 @@ bool loadingStep() {
     return loaded;
 }
 
+namespace {
+
+// The ending picture with each player's final score.
+void drawEndingPicture(platform::Surface* target) {
+    copyPicture(target, game.clearImage);
+    drawFinalScores(target, 400);
+}
+
+// Confirm in the ending: Enter, Space, fire or a pad's Start, of either
+// player.
+bool endingConfirmDown() {
+    for (int player = 1; player <= 2; ++player)
+        if (inputButton(12, player) || inputButton(13, player) || inputButton(4, player)) return true;
+    return false;
+}
+
+// Only a confirm pressed once the picture is in leaves: fire still held
+// from the boss fight does not.
+bool endingConfirmArmed = false;
+
+}  // namespace
+
 void endingScene(int draw) {
     if (!draw && game.sceneFrame == 0) {
         changeMusic("music\\ending.mid");
         copyPicture(game.fadeSurfaceA, game.backBuffer);
-        copyPicture(game.fadeSurfaceB, game.clearImage);
+        drawEndingPicture(game.fadeSurfaceB);
         crossFade(game.fadeSurfaceA, game.fadeSurfaceB, 4);
         for (int i = 0; i < 2; ++i) {
-            copyPicture(game.backBuffer, game.clearImage);
+            drawEndingPicture(game.backBuffer);
             presentFrame();
         }
-        copyPicture(game.backBuffer, game.clearImage);
+        endingConfirmArmed = false;
     }
-    copyPicture(game.backBuffer, game.clearImage);
-    if (!draw && inputEscapeKey()) {
-        requestScene(Scene::Title);
+    drawEndingPicture(game.backBuffer);
+    if (draw) return;
+    const bool confirm = endingConfirmDown();
+    if (inputEscapeKey() || (confirm && endingConfirmArmed)) {
+        // The title fades out the picture on the screen; a score that made
+        // the table is entered first.
+        requestScene(Scene::NameEntry);
+        return;
     }
+    if (!confirm) endingConfirmArmed = true;
 }

@@ -11,6 +11,7 @@
 #include "objects/PlayerProfile.h"
 #include "objects/PlayerShip.h"
 #include "objects/Random.h"
+#include "shell/PlayOverlay.h"
 #include "shell/SceneFlow.h"
 #include "sprites/SpriteFrame.h"
 #include "stage/EventDispatch.h"
@@ -148,6 +149,7 @@ void stageDraw() {
     drawObjectsOnto(target);
     drawStatus(game.backBuffer);
     drawSceneryForeground(game.backBuffer);
+    drawPlayOverlay(game.backBuffer);
     if (game.drawFrame == 1) startStage();
 }
 

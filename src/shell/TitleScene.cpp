@@ -5,6 +5,7 @@
 #include "audio_input/MusicPlayer.h"
 #include "display/Transitions.h"
 #include "objects/GameObject.h"
+#include "shell/Attract.h"
 #include "shell/FrameTimer.h"
 #include "shell/OptionsMenu.h"
 #include "shell/SceneFlow.h"
@@ -47,6 +48,8 @@ void enterTitle() {
     game.titlePhase = PhaseReveal;
     game.menuCursorX = MenuCursorXIdle;
     game.debugBannerShown = 0;
+    // The attract loop's idle time counts from here.
+    attractTitleEntered();
     if (takeReturnFromOptions()) {
         showMenuAfterOptions();
         return;
@@ -87,6 +90,8 @@ void menuStep() {
     // press through at once.
     if (!up && !down && game.menuRepeatDelay < 10) game.menuRepeatDelay = 0;
     else if (game.menuRepeatDelay > 0) --game.menuRepeatDelay;
+    // Left alone, the title shows the high scores and a demo.
+    if (game.titlePhase == PhaseMenu && attractIdleStep()) requestScene(Scene::HighScores);
 }
 
 void confirmedStep() {

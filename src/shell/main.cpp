@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     makeFolderFor(where.logFile);
     startupFiles.settings = where.settingsFile;
     startupFiles.log = where.logFile;
+    startupFiles.highScores = where.highScoreFile;
     startupFiles.preferences = preferencesFileBeside(where.settingsFile);
     platform::setScreenshotFolders(where.screenshotFolders);
 

@@ -187,7 +187,7 @@ void enemyMissile(float x, float y, uint16_t kind, int32_t direction, SequenceEn
 void continueRanOut(const GameObject& s) {
     const int32_t players = game.playerCount < 0 ? 0 : game.playerCount > 2 ? 2 : game.playerCount;
     for (int32_t i = 0; i < players; ++i)
-        if (playerProfile[i] && playerProfile[i]->playerNumber == s.owner) playerProfile[i].reset();
+        if (playerProfile[i] && playerProfile[i]->playerNumber == s.owner) givePlayerUp(i);
     for (int32_t i = 0; i < players; ++i) {
         const PlayerProfile* p = playerProfile[i].get();
         if (p && (p->lives >= 0 || p->continues > 0)) return;

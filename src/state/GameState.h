@@ -27,6 +27,10 @@ enum Id : int32_t {
     Stage = 5,
     Ending = 6,
     Quit = 7,
+    // After a game: the initials of a score that made the table.
+    NameEntry = 8,
+    // The high-score tables, shown by the attract loop.
+    HighScores = 9,
 };
 }  // namespace Scene
 

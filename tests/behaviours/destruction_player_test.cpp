@@ -143,6 +143,8 @@ TEST_F(PlayerSideDestruction, FireOnTheCountDownContinues) {
     p.lives = -1, p.continues = 3, p.power = 3, p.optionPower = 1, p.bombs = 0, p.gauge = 40, p.gaugeMax = 150;
     auto* b = new Banner(p, entry(127), overlayList);
     b->mode = BannerCountDown;
+    // A press begun in the count-down: fire up for a step, then down.
+    updateList(overlayList);
     HeadlessGame::hold(FireKey);
     updateList(overlayList);
     EXPECT_EQ(p.continues, 2);
@@ -156,7 +158,7 @@ TEST_F(PlayerSideDestruction, FireOnTheCountDownContinues) {
     EXPECT_EQ(static_cast<PlayerShip*>(playerList->next)->profile, &p);
 }
 
-TEST_F(PlayerSideDestruction, GameOverBannerEndsTheGameAtTheTitle) {
+TEST_F(PlayerSideDestruction, GameOverBannerEndsTheGameThroughTheNameEntry) {
     createPlayerProfile(1, 0);
     PlayerProfile& p = *playerProfile[0];
     p.lives = 0, p.continues = 0;
@@ -167,8 +169,8 @@ TEST_F(PlayerSideDestruction, GameOverBannerEndsTheGameAtTheTitle) {
     EXPECT_EQ(game.scene, Scene::Stage);
     updateList(overlayList);
     carryOutSceneRequest();
-    EXPECT_EQ(game.scene, Scene::Title);
-    EXPECT_EQ(game.sceneFrame, -1) << "the title starts afresh on the next step";
+    EXPECT_EQ(game.scene, Scene::NameEntry) << "which goes on to the title";
+    EXPECT_EQ(game.sceneFrame, -1) << "the name entry starts afresh on the next step";
     EXPECT_EQ(game.drawFrame, 0);
 }
 
@@ -192,7 +194,7 @@ TEST_F(PlayerSideDestruction, GameOverKeepsThePictureOnTheScreenForTheTitle) {
     updateList(overlayList);
     carryOutSceneRequest();
     game.primary = game.workSurface = nullptr;
-    EXPECT_EQ(game.scene, Scene::Title);
+    EXPECT_EQ(game.scene, Scene::NameEntry);
     platform::LockedRect locked;
     ASSERT_EQ(work->lock(locked), platform::SurfaceOk);
     const uint16_t corner = locked.row(7)[7];

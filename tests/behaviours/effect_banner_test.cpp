@@ -1,3 +1,5 @@
+#include <string>
+
 #include "BehaviourFixtures.h"
 #include "behaviours/Banner.h"
 #include "behaviours/Effect.h"
@@ -299,27 +301,43 @@ TEST_F(Banners, RunningOutGivesUpOnlyItsOwnPlayer) {
     EXPECT_EQ(count(overlayList), 1) << "no game-over banner while player 1 plays";
 }
 
-TEST_F(Banners, FireHeldFromTheStartContinuesOnTheFirstCountingStep) {
-    for (bool withDash : {false, true}) {
-        SCOPED_TRACE(withDash);
-        destroyed.clear();
-        Banner* b = continueBanner(1);
-        for (int n = 1; n <= 34; ++n) step(FireKey, withDash ? DashKey : 0);
-        EXPECT_EQ(b->state, StateDying);
-        ASSERT_EQ(destroyed.size(), 1u);
-        EXPECT_EQ(destroyed[0].kind, KindBannerContinue);
-        EXPECT_EQ(b->frame, 9);
-        EXPECT_EQ(b->mode, BannerCountFadeOut);
-        EXPECT_EQ(b->age, 32);
-        int n = 34;
-        while (alive(b)) {
-            step(FireKey);
-            ++n;
+// Fire held across the loss of the last life (from the banner's first step)
+// takes no continue, however long it is held; a press begun during the
+// count-down does, on the step it begins, and is answered once. A press
+// begun during the zoom-in counts too once the digit shows.
+TEST_F(Banners, FireHeldFromTheStartTakesNoContinueAFreshPressDoes) {
+    const struct {
+        const char* what;
+        int releasedAt;  // the step fire is let go (0: never)
+        int pressedAt;   // the step fire goes down again
+        int continuesAt; // 0: no continue by step 600
+    } cases[] = {
+        {"held throughout", 0, 0, 0},
+        {"let go in the count-down, pressed again", 40, 41, 41},
+        {"let go and pressed again in the zoom-in", 10, 20, 34},
+        {"pressed late", 100, 300, 300},
+    };
+    for (const auto& c : cases) {
+        for (bool withDash : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (withDash ? ", with dash" : ""));
+            destroyed.clear();
+            game.playerCount = 1;
+            Banner* b = continueBanner(1);
+            int continuedAt = 0;
+            for (int n = 1; n <= 600 && alive(b); ++n) {
+                const bool fire = c.releasedAt == 0 || n < c.releasedAt || n >= c.pressedAt;
+                // A held dash would run the count out before step 300.
+                step(fire ? FireKey : 0, withDash && n < 40 ? DashKey : 0);
+                if (b->state == StateDying && !continuedAt) continuedAt = n;
+            }
+            EXPECT_EQ(continuedAt, c.continuesAt);
+            EXPECT_EQ(destroyed.size(), c.continuesAt ? 1u : 0u) << "fire is answered once";
+            if (c.continuesAt) {
+                EXPECT_EQ(destroyed[0].kind, KindBannerContinue);
+            }
+            clearObjectLists();
+            deletePlayerProfiles();
         }
-        EXPECT_EQ(n, 68);
-        EXPECT_EQ(destroyed.size(), 1u) << "fire is answered once";
-        clearObjectLists();
-        deletePlayerProfiles();
     }
 }
 

@@ -1,7 +1,7 @@
 // The whole lost game, played by the real program on the generated content:
 // two players who never touch the controls lose every life, both
-// count-downs run out, one game-over banner comes and the game is back at
-// the title.
+// count-downs run out, one game-over banner comes, and with no score for
+// the table the name entry hands the game straight back to the title.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,7 +55,9 @@ TEST(GameOverRun, TwoPlayersLeftAloneEndAtTheTitle) {
     EXPECT_EQ(mostCountDowns, 2) << "each player gets a count-down";
     EXPECT_EQ(mostGameOvers, 1);
     ASSERT_LT(title, trace.size()) << "the game never ended";
-    EXPECT_EQ(field(trace[title], "scene"), 0) << "back at the title";
+    EXPECT_EQ(field(trace[title], "scene"), 8) << "the name entry";
+    ASSERT_LT(title + 1, trace.size());
+    EXPECT_EQ(field(trace[title + 1], "scene"), 0) << "no score made the table: back at the title at once";
     EXPECT_NE(trace[title - 1].find("\"profiles\":[null,null]"), std::string::npos);
 }
 

@@ -1,9 +1,9 @@
 // The generated stage played by the real program with two players' keys:
 // players who hold fire, sweep up and down and drop a bomb every 150 steps
 // get through every wave and all three held fights to the boss, score, and
-// lose there; players who also dash every 200 steps (the dash's grace keeps
-// them alive through the boss's volleys) destroy the boss and reach the
-// ending. A lone player who only holds fire and sweeps reaches the first
+// lose there; players who bomb every 120 steps and dash every 200 (the
+// dash's grace keeps them alive through the boss's volleys) destroy the
+// boss and reach the ending. A lone player who only holds fire and sweeps reaches the first
 // held fight without losing a life.
 #include <gtest/gtest.h>
 
@@ -29,17 +29,20 @@ long long field(const std::string& line, const std::string& name) {
     return at == std::string::npos ? -999 : std::stoll(line.substr(at + key.size()));
 }
 
-// Both players' controls: a sweep of 60 steps up, 60 down, fire held, both
+// Both players' controls: a sweep of 60 steps up, 60 down, fire held (let
+// go for one step every 120, so that a count-down sees a fresh press), both
 // bombs every 150 steps, after the menu's two-player game and the first
 // ships offered.
 std::string sweepingKeys(int untilStep) {
     std::ostringstream keys;
     keys << "10 Enter\n12\n60 Down\n62\n100 Enter\n102\n140 Enter\n142\n";
     for (int s = 300; s < untilStep; s += 30) {
-        const std::string held = ((s - 300) / 60) % 2 == 0 ? "V Up Z S" : "V Down Z W";
+        const bool up = ((s - 300) / 60) % 2 == 0;
+        const std::string held = up ? "V Up Z S" : "V Down Z W";
         const bool bomb = ((s - 300) / 30) % 5 == 0;
         keys << s << " " << held << (bomb ? " N C" : "") << "\n";
         if (bomb) keys << s + 3 << " " << held << "\n";
+        if ((s - 300) % 120 == 60) keys << s + 29 << (up ? " Up S" : " Down W") << "\n";
     }
     return keys.str();
 }
@@ -53,6 +56,9 @@ struct StageRun {
 
 StageRun playStage(const TempDir& dir, const std::string& keys, int steps) {
     fs::copy(VARNAK_GAME_DIR, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // A lost game with a score goes to the name entry: the tables a game
+    // in the build folder left must not keep it from there.
+    fs::remove("highscores.txt");
     StageRun run;
     run.boss = bossTime(TempDir::read("stage1script.txt"));
     TempDir::write("run.keys", keys);
@@ -120,8 +126,8 @@ TEST(WholeStageRun, SweepingTwoPlayersReachTheBossScoreAndTheGameEnds) {
     EXPECT_GT(bestScore2, 0);
     ASSERT_GT(end, 0u) << "the game never ended";
     const long long after = field(trace[end], "scene");
-    EXPECT_TRUE(after == 0 || after == 6) << "the game ends at the title (lost) or the ending (won), not in scene "
-                                          << after;
+    EXPECT_TRUE(after == 8 || after == 6)
+        << "the game ends at the name entry (lost, with scores) or the ending (won), not in scene " << after;
 }
 
 TEST(WholeStageRun, SweepingDashingTwoPlayersDestroyTheBossAndReachTheEnding) {

@@ -27,8 +27,9 @@ fi
 cmake --build "$work/build" --target varnak-content >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 rm -rf "$work/content"
 "$work/build/varnak-content" build "$work/content" >/dev/null
-# The player's files and the build's stamp are no content.
-if diff -r -x rigset.cfg -x Rigset.cfg -x log.txt -x '.*-stamp' "$ours" "$work/content"; then
+# The player's files and the build's stamp are no content; the demos are
+# recorded from the content afterwards, by the game.
+if diff -r -x rigset.cfg -x Rigset.cfg -x log.txt -x highscores.txt -x demo -x '.*-stamp' "$ours" "$work/content"; then
     echo "the content built by $cxx is the same, byte for byte"
 else
     echo "the content built by $cxx differs from this build's (above)"

@@ -16,6 +16,7 @@ FolderFacts machine(std::set<std::string> content, std::set<std::string> writabl
     f.installedFolder = "/usr/share/varnak";
     f.configHome = "/home/ann/.config";
     f.stateHome = "/home/ann/.local/state";
+    f.dataHome = "/home/ann/.local/share";
     f.holdsContent = [content](const std::string& d) { return content.count(d) > 0; };
     f.writable = [writable](const std::string& d) { return writable.count(d) > 0; };
     return f;
@@ -49,6 +50,16 @@ TEST(GameFolders, TheContentFolderAndWhereTheWritableFilesGo) {
         EXPECT_EQ(where.logFile, c.log) << c.what;
         EXPECT_EQ(where.tried, (std::vector<std::string>{here, beside, installed})) << c.what;
     }
+}
+
+TEST(GameFolders, TheHighScoresGoBesideAWritableContentFolderElseToTheDataFolder) {
+    const std::string installed = "/usr/share/varnak";
+    EXPECT_EQ(decideGameFolders(machine({installed}, {installed})).highScoreFile, installed + "/highscores.txt");
+    EXPECT_EQ(decideGameFolders(machine({installed}, {})).highScoreFile,
+              "/home/ann/.local/share/varnak/highscores.txt");
+    FolderFacts noData = machine({installed}, {});
+    noData.dataHome = "";
+    EXPECT_EQ(decideGameFolders(noData).highScoreFile, installed + "/highscores.txt");
 }
 
 TEST(GameFolders, AFolderIsTriedOnceAndAnUnknownProgramFolderIsSkipped) {

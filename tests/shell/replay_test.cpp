@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "shell/ProgramRun.h"
@@ -101,7 +104,7 @@ TEST_F(ReplayRun, DamagedAndForeignReplaysAreRefused) {
     ReplayData stepsShort = data;
     ++stepsShort.steps;
     ReplayData otherVersion = data;
-    otherVersion.header.version = 2;
+    otherVersion.header.version = 3;
     const struct {
         const char* what;
         std::string bytes;
@@ -113,10 +116,10 @@ TEST_F(ReplayRun, DamagedAndForeignReplaysAreRefused) {
         {"cut in the body", good.substr(0, good.size() / 2), "truncated"},
         {"the checksum cut off", good.substr(0, good.size() - 1), "truncated"},
         {"a byte after the end", good + "x", "corrupt"},
-        {"a body byte changed", withByte(60, char(good[60] ^ 0x10)), "checksum"},
-        {"the step count changed", withByte(40, char(good[40] ^ 1)), "checksum"},
+        {"a body byte changed", withByte(70, char(good[70] ^ 0x10)), "checksum"},
+        {"the step count changed", withByte(44, char(good[44] ^ 1)), "checksum"},
         {"another file", "RIFF" + good.substr(4), "not a replay file"},
-        {"a later format", encodeReplay(otherVersion), "format version 2"},
+        {"a later format", encodeReplay(otherVersion), "format version 3"},
         {"runs that miss a step", encodeReplay(stepsShort), "do not add up"},
         {"another logic rate", encodeReplay(slower), "30 logic steps per second"},
     };
@@ -141,6 +144,60 @@ TEST_F(ReplayRun, DamagedAndForeignReplaysAreRefused) {
     const RunResult other = verify("good.vrp");
     EXPECT_EQ(other.status, 2) << other.output;
     EXPECT_NE(other.output.find("recorded with other content"), std::string::npos) << other.output;
+}
+
+// A replay of other rules would play another game from the same input: it
+// is refused in one line naming both rules versions, whether it was made
+// before the header carried them (format 1, rules 1) or names other rules.
+TEST_F(ReplayRun, AReplayOfOtherRulesIsRefusedNamingBothVersions) {
+    ASSERT_EQ(record(OnePlayerKeys, 300, "good.vrp").status, 0);
+    const std::string good = TempDir::read("good.vrp");
+    ReplayData data = load("good.vrp");
+    EXPECT_EQ(data.header.rules, ReplayRulesVersion);
+    // Format 1: the same header without the rules and the tables.
+    std::string formatOne = good.substr(0, 8) + good.substr(12, 32 + 16) + good.substr(64, good.size() - 64 - 4);
+    formatOne[4] = 1;
+    formatOne[5] = 0;
+    formatOne.resize(formatOne.size() - data.header.scoreTables.size());
+    // Its own checksum, as a format-1 file had.
+    uLong crc = crc32(0, nullptr, 0);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(formatOne.data()), uInt(formatOne.size()));
+    for (int i = 0; i < 4; ++i) formatOne.push_back(char((crc >> (8 * i)) & 0xFF));
+    {
+        // Read, it is a game of rules 1, and written again it stays one.
+        ReplayData one, again;
+        std::string why;
+        ASSERT_TRUE(decodeReplay(formatOne, one, why)) << why;
+        EXPECT_EQ(one.header.rules, 1);
+        EXPECT_EQ(one.steps, data.steps);
+        ASSERT_TRUE(decodeReplay(encodeReplay(one), again, why)) << why;
+        EXPECT_EQ(again.header.rules, 1);
+        EXPECT_EQ(again.digests, one.digests);
+    }
+    ReplayData later = data;
+    later.header.rules = ReplayRulesVersion + 1;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string recorded;
+    } cases[] = {
+        {"format 1, before the rules version", formatOne, "1"},
+        {"later rules", encodeReplay(later), std::to_string(ReplayRulesVersion + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir::write("old.vrp", c.bytes);
+        for (const char* how : {" --verify", ""}) {
+            const RunResult v = runGame(std::string("--headless --replay old.vrp") + how);
+            EXPECT_EQ(v.status, 2) << v.output;
+            const std::vector<std::string> said = lines(v.output);
+            ASSERT_EQ(said.size(), 1u) << v.output;
+            EXPECT_NE(said[0].find("old.vrp: recorded under the game's rules version " + c.recorded +
+                                   "; this game plays by rules version " + std::to_string(ReplayRulesVersion)),
+                      std::string::npos)
+                << v.output;
+        }
+    }
 }
 
 TEST_F(ReplayRun, TheMenusQuitWritesTheReplayAndAGameThatEndsBeforeItsReplayFails) {

@@ -425,9 +425,12 @@ TEST_F(SceneFlow, TheEndingPlaysItsMusicAndEscapeReturnsToTheTitleWhichFadesItOu
     EXPECT_TRUE(cursorAt(entry[0], MenuCursorXIdle, 0)) << "from the menu picture";
     EXPECT_FALSE(showsColour(entry[7], rgb565(ClearColour)));
     for (size_t i = 8; i < entry.size(); ++i) EXPECT_TRUE(showsColour(entry[i], rgb565(ClearColour))) << i;
-    steps(5, {Enter, V});
+    steps(5);
     EXPECT_EQ(game.scene, Scene::Ending);
     step({Escape});
+    EXPECT_EQ(game.scene, Scene::NameEntry);
+    // No score to enter: on to the title at once.
+    step();
     EXPECT_EQ(game.scene, Scene::Title);
     const std::vector<Frame>& title = step();
     EXPECT_FALSE(platform::musicOpen()) << "the title closes all music";
@@ -435,6 +438,76 @@ TEST_F(SceneFlow, TheEndingPlaysItsMusicAndEscapeReturnsToTheTitleWhichFadesItOu
     EXPECT_TRUE(showsColour(title[0], rgb565(ClearColour))) << "the ending picture fades out";
     EXPECT_TRUE(showsColour(title[32], 0, 0));
     EXPECT_EQ(game.titlePhase, 1);
+}
+
+// Once the picture is in, confirm leaves the ending too, as Escape does:
+// Enter, Space, either player's fire and either pad's Start; a confirm
+// held since before the ending (fire from the boss fight) must be let go
+// first. With no score to enter the name entry hands on to the title.
+TEST_F(SceneFlow, TheEndingLeavesOnConfirmAndOnAPadsStartPressedOnceItIsIn) {
+    enum : uint8_t { Space = 0x39, Z = 0x2C };
+    const struct {
+        const char* what;
+        uint8_t key;   // or 0
+        int joystick;  // or -1
+        int button;
+    } cases[] = {
+        {"Enter", Enter, -1, 0},          {"Space", Space, -1, 0},        {"V", V, -1, 0},
+        {"Z", Z, -1, 0},                  {"pad 1 Start", 0, 0, 9},       {"pad 2 Start", 0, 1, 9},
+        {"pad 1 button 1", 0, 0, 1},      {"pad 2 button 1", 0, 1, 1},
+    };
+    auto hold = [&](uint8_t key, int joystick, int button) {
+        platform::JoyState joy;
+        if (joystick >= 0) joy.rgbButtons[button - 1] = 0x80;
+        for (int j = 0; j < 2; ++j)
+            platform::headless::setJoystickState(j, j == joystick ? joy : platform::JoyState{});
+        if (key) step({key});
+        else step();
+        for (int j = 0; j < 2; ++j) platform::headless::setJoystickState(j, platform::JoyState{});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterScene(Scene::Ending, true);
+        // Held from before the ending, through its fade: it stays.
+        for (int i = 0; i < 5; ++i) hold(c.key, c.joystick, c.button);
+        EXPECT_EQ(game.scene, Scene::Ending) << "a press held from the fight does not leave";
+        step();
+        EXPECT_EQ(game.scene, Scene::Ending);
+        hold(c.key, c.joystick, c.button);
+        EXPECT_EQ(game.scene, Scene::NameEntry);
+        step();
+        EXPECT_EQ(game.scene, Scene::Title) << "no score made the table";
+        step();
+    }
+}
+
+// A score that made the table is entered on the way from the ending to
+// the title: Enter takes each letter; the table is saved, then the title.
+TEST_F(SceneFlow, FromTheEndingAScoreForTheTableGoesThroughTheNameEntry) {
+    game.playerCount = 1;
+    createPlayerProfile(1, 1);
+    playerProfile[0]->score = 77700;
+    enterScene(Scene::Ending, true);
+    steps(3);
+    // Up held from the ending into the entry turns no letter.
+    step({Escape, Up});
+    ASSERT_EQ(game.scene, Scene::NameEntry);
+    steps(30, {Up});
+    EXPECT_EQ(game.scene, Scene::NameEntry) << "a score to enter";
+    step();
+    for (int i = 0; i < 3; ++i) {
+        step({Up});
+        step();
+        step({Enter});
+        step();
+    }
+    EXPECT_EQ(game.scene, Scene::NameEntry) << "the initials show a moment";
+    int n = 0;
+    while (game.scene == Scene::NameEntry && n++ < 100) step();
+    EXPECT_EQ(game.scene, Scene::Title);
+    const std::string table = TempDir::read("highscores.txt");
+    EXPECT_EQ(table.rfind("varnak high scores 1\n1 77700 1 ", 0), 0u) << table;
+    EXPECT_EQ(table.substr(table.size() - 5), " BBB\n") << table;
 }
 
 TEST_F(SceneFlow, WithoutMusicTheEndingOpensNone) {

@@ -107,9 +107,10 @@ TEST(StartUp, WithoutADisplayTheGameRefusesToStartAndSaysHowToPlay) {
         }
     }
     // Asked for, the offscreen driver plays until the stop signal ends the
-    // game as F10 does.
+    // game as F10 does. The signal must come after start-up has set its
+    // handler, which takes more than 3 s on a loaded machine.
     const RunResult r =
-        runGame("--window", "timeout --preserve-status -s TERM 3 env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+        runGame("--window", "timeout --preserve-status -s TERM 10 env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("display"), std::string::npos) << r.output;
 }

@@ -196,6 +196,10 @@ private:
         case Scene::Ending:
             if (frame > plan_.endingWait) hold({DikEscape});
             break;
+        case Scene::NameEntry:
+            // Each player turns a letter now and then and takes it.
+            if (frame > 10 && press) hold({frame % 6 == 0 ? DikUp : DikV, frame % 6 == 0 ? DikW : DikZ});
+            break;
         default: break;
         }
     }
@@ -206,8 +210,11 @@ private:
             // Fire held, 40 steps up and 40 down, bombs for 3 steps every 150
             // and a dash whenever the gauge allows (its grace outlasts most
             // of the boss's volleys).
+            // Fire is let go for one step in every 100, so that a continue
+            // count-down sees a fresh press.
             const bool up = (frame / 40) % 2 == 0;
-            hold({DikV, DikZ, up ? DikUp : DikDown, up ? DikS : DikW});
+            hold({up ? DikUp : DikDown, up ? DikS : DikW});
+            if (frame % 100 != 0) hold({DikV, DikZ});
             if (frame % 150 < 3) hold({DikN, DikC});
             if (frame % 100 < 3) hold({DikB, DikX});
             return;
