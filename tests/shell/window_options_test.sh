@@ -10,7 +10,8 @@ varnak=$1
 content=$2
 work=$3
 
-. "$(dirname "$0")/window_tools.sh"
+tests=$(cd "$(dirname "$0")" && pwd)
+. "$tests/window_tools.sh"
 require_tools xvfb-run xdotool openbox
 rm -rf "$work"
 mkdir -p "$work"
@@ -18,6 +19,7 @@ cp -r "$content" "$work/game"
 cd "$work/game"
 
 cat > inner.sh <<INNER
+. "$tests/window_keys.sh"
 set -eu
 fail() { echo "FAIL: \$*"; tail -3 trace.jsonl | cut -c1-120; cat game.err; kill \$game \$wm 2>/dev/null || true; exit 1; }
 last() { tail -1 trace.jsonl; }
@@ -105,11 +107,7 @@ press Return
 wait_for '[ "\$(scene)" = 0 ]' "Quit to title did not reach the title"
 echo "quit to the title from the pause"
 sleep 1
-i=0
-while kill -0 \$game 2>/dev/null; do
-    [ \$((i % 10)) -ne 0 ] || xdotool key F10
-    i=\$((i + 1)); [ \$i -lt 100 ] || fail "F10 did not quit"; sleep 0.1
-done
+quit_with_f10 \$wid
 wait \$game || fail "the game exited with status \$?"
 kill \$wm 2>/dev/null || true
 INNER

@@ -10,7 +10,8 @@ varnak=$1
 content=$2
 work=$3
 
-. "$(dirname "$0")/window_tools.sh"
+tests=$(cd "$(dirname "$0")" && pwd)
+. "$tests/window_tools.sh"
 require_tools xvfb-run xdotool openbox
 rm -rf "$work"
 mkdir -p "$work"
@@ -18,6 +19,7 @@ cp -r "$content" "$work/game"
 cd "$work/game"
 
 cat > ../inner.sh <<INNER
+. "$tests/window_keys.sh"
 set -eu
 # On failure: where the game stands (its last traced step, its process
 # state), then it is stopped, by force when it does not end, so that no
@@ -32,7 +34,6 @@ fail() {
     kill -9 \$game \$wm 2>/dev/null || true
     exit 1
 }
-hold() { xdotool keydown \$1; sleep \$2; xdotool keyup \$1; sleep 0.3; }
 openbox >/dev/null 2>&1 &
 wm=\$!
 sleep 0.5
@@ -48,16 +49,7 @@ hold Return 0.2; sleep 3
 xdotool keydown v; hold Up 0.6; hold Right 0.5; xdotool keyup v
 hold Escape 0.2; sleep 0.5; hold Escape 0.2
 hold Down 0.5
-i=0
-while kill -0 \$game 2>/dev/null; do
-    # Pressed again each second, with the focus given back first should
-    # the window manager have moved it.
-    if [ \$((i % 10)) -eq 0 ]; then
-        xdotool windowactivate \$wid 2>/dev/null || true
-        xdotool keydown F10; sleep 0.1; xdotool keyup F10
-    fi
-    i=\$((i + 1)); [ \$i -lt 100 ] || fail "F10 did not quit"; sleep 0.1
-done
+quit_with_f10 \$wid
 wait \$game || fail "the recording game exited with status \$?"
 [ -s ../window.vrp ] || fail "F10 left no replay"
 echo "recorded in the window: \$(wc -c < ../window.vrp) bytes"

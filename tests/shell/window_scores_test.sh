@@ -11,7 +11,8 @@ varnak=$1
 content=$2
 work=$3
 
-. "$(dirname "$0")/window_tools.sh"
+tests=$(cd "$(dirname "$0")" && pwd)
+. "$tests/window_tools.sh"
 require_tools xvfb-run xdotool openbox xwd convert
 rm -rf "$work"
 mkdir -p "$work/shots"
@@ -20,6 +21,7 @@ rm -f "$work/game/highscores.txt"
 cd "$work/game"
 
 cat > ../inner.sh <<INNER
+. "$tests/window_keys.sh"
 set -eu
 fail() {
     echo "FAIL: \$*"
@@ -29,7 +31,6 @@ fail() {
     kill -9 \$game \$wm 2>/dev/null || true
     exit 1
 }
-hold() { xdotool keydown \$1; sleep \$2; xdotool keyup \$1; sleep 0.3; }
 shot() {
     xwd -id \$wid -silent > ../shots/\$1.xwd && convert ../shots/\$1.xwd ../shots/\$1.png && rm ../shots/\$1.xwd
     echo "\$1: \$(tail -n 1 ../trace.jsonl | cut -c1-40)"
@@ -78,14 +79,7 @@ sleep 3; shot demo
 hold q 0.1
 waitfor '"scene":0,' "the title after the demo"
 sleep 1.5; shot title
-i=0
-while kill -0 \$game 2>/dev/null; do
-    if [ \$((i % 10)) -eq 0 ]; then
-        xdotool windowactivate \$wid 2>/dev/null || true
-        xdotool keydown F10; sleep 0.1; xdotool keyup F10
-    fi
-    i=\$((i + 1)); [ \$i -lt 100 ] || fail "F10 did not quit"; sleep 0.1
-done
+quit_with_f10 \$wid
 wait \$game || fail "the game exited with status \$?"
 kill \$wm 2>/dev/null || true
 [ ! -s ../game.err ] || { cat ../game.err; fail "the game wrote to stderr"; }
