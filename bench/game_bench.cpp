@@ -29,7 +29,7 @@
 namespace {
 
 // Far past the ending of the winning game.
-constexpr int KeySteps = 24000;
+constexpr int KeySteps = 26000;
 constexpr double RealTimeRate = 60.0;  // logic steps per second
 constexpr double FrameBudgetMs = 1000.0 / 60.0;
 // A 6-minute stage and the time its replay should take at most.
@@ -98,7 +98,7 @@ double median(std::vector<double> v) {
 
 void WholeStage(benchmark::State& state) {
     const std::string keys = (std::filesystem::temp_directory_path() / "varnak-game-bench.keys").string();
-    std::ofstream(keys) << winningKeys(KeySteps);
+    std::ofstream(keys) << winningKeys();
     GameOptions options;
     options.headless = true;
     options.steps = KeySteps;

@@ -1,10 +1,9 @@
 // The generated stage played by the real program with two players' keys:
-// players who hold fire, sweep up and down and drop a bomb every 150 steps
-// get through every wave and all three held fights to the boss, score, and
-// lose there; players who bomb every 120 steps and dash every 200 (the
-// dash's grace keeps them alive through the boss's volleys) destroy the
-// boss and reach the ending. A lone player who only holds fire and sweeps reaches the first
-// held fight without losing a life.
+// players who hold fire, sweep up and down, bomb every 120 steps and dash
+// every 200 get through every wave and all three held fights to the boss,
+// score, and lose there; the kept winning keys, which dodge, destroy the
+// boss and reach the ending. A lone player who only holds fire and sweeps
+// reaches the first held fight without losing a life.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,20 +28,19 @@ long long field(const std::string& line, const std::string& name) {
     return at == std::string::npos ? -999 : std::stoll(line.substr(at + key.size()));
 }
 
-// Both players' controls: a sweep of 60 steps up, 60 down, fire held (let
-// go for one step every 120, so that a count-down sees a fresh press), both
-// bombs every 150 steps, after the menu's two-player game and the first
-// ships offered.
+// Both players' controls, after the menu's two-player game and the first
+// ships offered: fire held but let go for one step in every 100 (so that a
+// continue's count-down sees a fresh press), 40 steps up and 40 down, both
+// bombs for 3 steps every 120, both dashes for 3 steps every 200.
 std::string sweepingKeys(int untilStep) {
     std::ostringstream keys;
     keys << "10 Enter\n12\n60 Down\n62\n100 Enter\n102\n140 Enter\n142\n";
-    for (int s = 300; s < untilStep; s += 30) {
-        const bool up = ((s - 300) / 60) % 2 == 0;
-        const std::string held = up ? "V Up Z S" : "V Down Z W";
-        const bool bomb = ((s - 300) / 30) % 5 == 0;
-        keys << s << " " << held << (bomb ? " N C" : "") << "\n";
-        if (bomb) keys << s + 3 << " " << held << "\n";
-        if ((s - 300) % 120 == 60) keys << s + 29 << (up ? " Up S" : " Down W") << "\n";
+    for (int s = 300; s < untilStep; ++s) {
+        const int t = s - 300;
+        keys << s << (t % 100 == 0 ? " " : " V Z ") << ((t / 40) % 2 == 0 ? "Up S" : "Down W");
+        if (t % 120 < 3) keys << " N C";
+        if (t % 200 < 3) keys << " B X";
+        keys << "\n";
     }
     return keys.str();
 }
@@ -130,10 +128,10 @@ TEST(WholeStageRun, SweepingTwoPlayersReachTheBossScoreAndTheGameEnds) {
         << "the game ends at the name entry (lost, with scores) or the ending (won), not in scene " << after;
 }
 
-TEST(WholeStageRun, SweepingDashingTwoPlayersDestroyTheBossAndReachTheEnding) {
+TEST(WholeStageRun, TheKeptWinningKeysDestroyTheBossAndReachTheEnding) {
     TempDir dir;
-    const int steps = 22500;
-    const StageRun run = playStage(dir, winningKeys(steps), steps);
+    const int steps = 26000;
+    const StageRun run = playStage(dir, winningKeys(), steps);
     const long long boss = run.boss;
     const std::vector<std::string>& trace = run.trace;
     ASSERT_GT(boss, 0) << "the generated script has no boss command";

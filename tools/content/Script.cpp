@@ -166,10 +166,10 @@ std::string stageScript() {
     s.held(3060, cmd({5, 160, -1}));
     s.item(3120, 110, 2, Missiles);
     s.scenery(3100, SceneryNight);
-    s.rearGuard(3400, 5400, 420, 3);
-    s.rearGuard(5560, 7700, 420, 3);
-    s.sniperLine(3300, 5400, 300, {70, 240, 150});
-    s.sniperLine(5500, 7700, 300, {240, 70, 150});
+    s.rearGuard(3400, 5400, 200, 2);
+    s.rearGuard(5560, 7700, 200, 2);
+    s.sniperLine(3300, 5400, 150, {70, 240, 150});
+    s.sniperLine(5500, 7700, 150, {240, 70, 150});
 
     // 0:54-2:09, over the ruins: pincers, sine pairs, ambushes from behind.
     s.pincer(3240, 4, 70, 270);
@@ -213,10 +213,10 @@ std::string stageScript() {
     s.scenery(8280, SceneryFire);
     s.held(8280, cmd({7, 800, 120, -1}));
     s.item(8340, 60, 2, Bomb);
-    s.rearGuard(8500, 10000, 360, 3);
-    s.rearGuard(10600, 11300, 360, 3);
-    s.sniperLine(8400, 10000, 240, {60, 250, 150});
-    s.sniperLine(10560, 11300, 240, {250, 60, 150});
+    s.rearGuard(8500, 10000, 180, 2);
+    s.rearGuard(10600, 11300, 180, 2);
+    s.sniperLine(8400, 10000, 130, {60, 250, 150});
+    s.sniperLine(10560, 11300, 130, {250, 60, 150});
 
     // 2:21-3:20, the last line: two or three formations at once.
     s.weaverPairs(8460, 4, 300, 200, 7);
@@ -249,10 +249,10 @@ std::string stageScript() {
     s.held(12000, cmd({5, 200, 1}));
     s.item(12060, 150, 3, Spread);
     s.scenery(12100, SceneryDawn, 180);
-    s.rearGuard(12200, 13600, 300, 3);
-    s.rearGuard(14240, 15290, 300, 3);
-    s.sniperLine(12180, 13600, 240, {60, 250, 150});
-    s.sniperLine(14220, 15290, 240, {250, 60, 150});
+    s.rearGuard(12200, 13600, 130, 2);
+    s.rearGuard(14240, 15290, 130, 2);
+    s.sniperLine(12180, 13600, 100, {60, 250, 150});
+    s.sniperLine(14220, 15290, 100, {250, 60, 150});
 
     // 3:23-4:15, the final rush: everything, densest of all.
     s.droppers(12180, 6, 200, 60);
