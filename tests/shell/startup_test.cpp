@@ -107,10 +107,15 @@ TEST(StartUp, WithoutADisplayTheGameRefusesToStartAndSaysHowToPlay) {
         }
     }
     // Asked for, the offscreen driver plays until the stop signal ends the
-    // game as F10 does. The signal must come after start-up has set its
-    // handler, which takes more than 3 s on a loaded machine.
-    const RunResult r =
-        runGame("--window", "timeout --preserve-status -s TERM 10 env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    // game as F10 does. The one signal is sent once the game runs its loop
+    // (its first trace line): a timer can fire before start-up has set the
+    // handler on a loaded machine, and `timeout` also signals its process
+    // group, so a second signal may come, which ends the game at once.
+    const RunResult r = runCommand(
+        "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(VARNAK_BINARY) +
+        " --window --trace trace.jsonl & pid=$!; i=0; "
+        "while [ ! -s trace.jsonl ] && [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i+1)); done; "
+        "kill -TERM $pid; wait $pid");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("display"), std::string::npos) << r.output;
 }
